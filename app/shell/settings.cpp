@@ -1,0 +1,126 @@
+#include "settings.h"
+
+#include <climits>
+#include <cstddef>
+
+Settings g_settings;
+
+#define INT_SETTING(name, field) {name, SETTING_INT, (int)offsetof(Settings, field), 0}
+#define TEXT_SETTING(name, field) \
+    {name, SETTING_TEXT, (int)offsetof(Settings, field), (int)sizeof(Settings::field)}
+
+const SettingInfo kSavedSettings[] = {
+    INT_SETTING("LexoraKey", LexoraKey),
+    INT_SETTING("MinAutoLearnLength", MinAutoLearnLength),
+    INT_SETTING("UseNumbers", UseNumbers),
+    INT_SETTING("SingleClick", SingleClick),
+    INT_SETTING("MagActive", MagActive),
+    INT_SETTING("InsertSpaceAtEnd", InsertSpaceAtEnd),
+    INT_SETTING("AllowVkBackUndo", AllowVkBackUndo),
+    INT_SETTING("AllowVkEscUndo", AllowVkEscUndo),
+    INT_SETTING("ShowSuffixes", ShowSuffixes),
+    INT_SETTING("ShowInline", ShowInline),
+    INT_SETTING("HorizontalList", HorizontalList),
+    INT_SETTING("AllignOnWords", AllignOnWords),
+    INT_SETTING("SpeakWordDelay", SpeakWordDelay),
+    INT_SETTING("SpeakOnComplete", SpeakOnComplete),
+    INT_SETTING("SpeakSelection", SpeakSelection),
+    INT_SETTING("SpeakAll", SpeakAll),
+    INT_SETTING("SpeakEnabled", SpeakEnabled),
+    INT_SETTING("EnableTransperancy", EnableTransperancy),
+    INT_SETTING("LayeredPct", LayeredPct),
+    INT_SETTING("EnableTransperancyInline", EnableTransperancyInline),
+    INT_SETTING("LayeredPctInline", LayeredPctInline),
+    INT_SETTING("HowManyWords", HowManyWords),
+    INT_SETTING("FixedSizeInline", FixedSizeInline),
+    INT_SETTING("UseSameFont", UseSameFont),
+    INT_SETTING("ShowBorderInline", ShowBorderInline),
+    TEXT_SETTING("FontFaceInline", FontFaceInline),
+    INT_SETTING("FontSizeInline", FontSizeInline),
+    INT_SETTING("FontWeightInline", FontWeightInline),
+    INT_SETTING("FontColorInline", FontColorInline),
+    INT_SETTING("BackColorInline", BackColorInline),
+    TEXT_SETTING("FontFaceList", FontFaceList),
+    INT_SETTING("FontSizeList", FontSizeList),
+    INT_SETTING("FontWeightList", FontWeightList),
+    INT_SETTING("FontColorList", FontColorList),
+    INT_SETTING("FontColorListSelect", FontColorListSelect),
+    INT_SETTING("BackColorList", BackColorList),
+    INT_SETTING("BackColorListSelect", BackColorListSelect),
+    TEXT_SETTING("KeyboardClass1", KeyboardClass1),
+    TEXT_SETTING("KeyboardClass2", KeyboardClass2),
+    INT_SETTING("EnableAutoLearn", EnableAutoLearn),
+};
+const int kSavedSettingCount = sizeof(kSavedSettings) / sizeof(kSavedSettings[0]);
+
+const SettingInfo kLoadedSettings[] = {
+    INT_SETTING("DisableWordlistTab", DisableWordlistTab),
+    INT_SETTING("AllignOnWords", AllignOnWords),
+    INT_SETTING("MagActive", MagActive),
+    INT_SETTING("Lexorakey", LexoraKey),
+    INT_SETTING("MinAutoLearnLength", MinAutoLearnLength),
+    INT_SETTING("InsertSpaceAtEnd", InsertSpaceAtEnd),
+    INT_SETTING("AllowVkEscUndo", AllowVkEscUndo),
+    INT_SETTING("AllowVkBackUndo", AllowVkBackUndo),
+    INT_SETTING("SpeakWordDelay", SpeakWordDelay),
+    INT_SETTING("SpeakAll", SpeakAll),
+    INT_SETTING("SpeakSelection", SpeakSelection),
+    INT_SETTING("SpeakEnabled", SpeakEnabled),
+    INT_SETTING("SpeakOnComplete", SpeakOnComplete),
+    INT_SETTING("EnableTransperancy", EnableTransperancy),
+    INT_SETTING("LayeredPct", LayeredPct),
+    INT_SETTING("EnableTransperancyInline", EnableTransperancyInline),
+    INT_SETTING("LayeredPctInline", LayeredPctInline),
+    INT_SETTING("HowManyWords", HowManyWords),
+    INT_SETTING("FixedSizeInline", FixedSizeInline),
+    INT_SETTING("UseSameFont", UseSameFont),
+    INT_SETTING("ShowBorderInline", ShowBorderInline),
+    INT_SETTING("ShowSuffixes", ShowSuffixes),
+    INT_SETTING("ShowInline", ShowInline),
+    INT_SETTING("HorizontalList", HorizontalList),
+    INT_SETTING("EnableAutoLearn", EnableAutoLearn),
+    INT_SETTING("UseNumbers", UseNumbers),
+    INT_SETTING("SingleClick", SingleClick),
+    TEXT_SETTING("FontFaceInline", FontFaceInline),
+    INT_SETTING("FontSizeInline", FontSizeInline),
+    INT_SETTING("FontWeightInline", FontWeightInline),
+    INT_SETTING("FontColorInline", FontColorInline),
+    INT_SETTING("BackColorInline", BackColorInline),
+    TEXT_SETTING("FontFaceList", FontFaceList),
+    INT_SETTING("FontSizeList", FontSizeList),
+    INT_SETTING("FontWeightList", FontWeightList),
+    INT_SETTING("FontColorList", FontColorList),
+    INT_SETTING("BackColorList", BackColorList),
+    INT_SETTING("FontColorListSelect", FontColorListSelect),
+    INT_SETTING("BackColorListSelect", BackColorListSelect),
+    TEXT_SETTING("KeyboardClass1", KeyboardClass1),
+    TEXT_SETTING("KeyboardClass2", KeyboardClass2),
+    TEXT_SETTING("Editor", Editor),
+};
+const int kLoadedSettingCount = sizeof(kLoadedSettings) / sizeof(kLoadedSettings[0]);
+
+int* SettingInt(Settings& s, const SettingInfo& info) {
+    return reinterpret_cast<int*>(reinterpret_cast<char*>(&s) + info.offset);
+}
+
+char* SettingText(Settings& s, const SettingInfo& info) {
+    return reinterpret_cast<char*>(&s) + info.offset;
+}
+
+int ParseSettingInt(const char* text) {
+    if (!text) return 0;
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' ||
+           *text == '\f')
+        text++;
+    bool negative = false;
+    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; text++) {
+        value = value * 10 + (*text - '0');
+        if (value > (long long)INT_MAX + 1) value = (long long)INT_MAX + 1;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return (int)value;
+}

@@ -1,0 +1,79 @@
+// The program's options in memory. Portable: the registry and INI storage live in
+// settings_store.cpp; this header and settings.cpp also build natively for the engine's tests.
+#pragma once
+
+enum { SETTING_TEXT_CAPACITY = 260, FONT_FACE_CAPACITY = 60 };
+
+// Field names are the stored names, so the table below reads like the stored format.
+// Default member values are the built-in defaults; `Settings{}` is a fresh default set.
+struct Settings {
+    int LexoraKey = 32;
+    int MinAutoLearnLength = 3;
+    int UseNumbers = 0;
+    int SingleClick = 0;
+    int MagActive = 0;
+    int InsertSpaceAtEnd = 1;
+    int AllowVkBackUndo = 1;
+    int AllowVkEscUndo = 1;
+    int ShowSuffixes = 1;
+    int ShowInline = 1;
+    int HorizontalList = 1;
+    int AllignOnWords = 0;
+    int SpeakWordDelay = 300;
+    int SpeakOnComplete = 0;
+    int SpeakSelection = 0;
+    int SpeakAll = 0;
+    int SpeakEnabled = 0;
+    int EnableTransperancy = 1;
+    int LayeredPct = 211;
+    int EnableTransperancyInline = 1;
+    int LayeredPctInline = 211;
+    int HowManyWords = 7;
+    int FixedSizeInline = 1;
+    int UseSameFont = 0;
+    int ShowBorderInline = 0;
+    char FontFaceInline[FONT_FACE_CAPACITY] = "Arial";
+    int FontSizeInline = 12;
+    int FontWeightInline = 400;
+    int FontColorInline = 14578478;
+    int BackColorInline = 16777215;
+    char FontFaceList[FONT_FACE_CAPACITY] = "Arial";
+    int FontSizeList = 12;
+    int FontWeightList = 400;
+    int FontColorList = 0;
+    int FontColorListSelect = 0;
+    int BackColorList = 16777215;
+    int BackColorListSelect = 65535;
+    char KeyboardClass1[SETTING_TEXT_CAPACITY] = "Kavanto";
+    char KeyboardClass2[SETTING_TEXT_CAPACITY] = "Mirelle";
+    int EnableAutoLearn = 1;
+    // Read but never saved.
+    int DisableWordlistTab = 0;
+    char Editor[SETTING_TEXT_CAPACITY] = "Notepad";
+};
+
+// The one instance the program runs on.
+extern Settings g_settings;
+
+enum SettingKind { SETTING_INT, SETTING_TEXT };
+
+struct SettingInfo {
+    const char* name;     // stored name, exact letters
+    SettingKind kind;
+    int offset;           // of the field in Settings
+    int capacity;         // text fields: buffer size including the terminator
+};
+
+// Every saved setting in saving order (the order of keys in a new INI section).
+extern const SettingInfo kSavedSettings[];
+extern const int kSavedSettingCount;
+// Every setting in loading order, as the names are read ("Lexorakey").
+extern const SettingInfo kLoadedSettings[];
+extern const int kLoadedSettingCount;
+
+int* SettingInt(Settings& s, const SettingInfo& info);
+char* SettingText(Settings& s, const SettingInfo& info);
+
+// Decimal conversion as stored values are read: leading blanks and a sign, stops at the
+// first non-digit, no digits gives 0, saturates at the 32-bit limits.
+int ParseSettingInt(const char* text);
