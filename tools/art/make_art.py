@@ -211,10 +211,20 @@ ICON_LAYOUT = {
              text=(6, 6, 15, 9), caret=(17, 4, 19, 11),
              card=(6, 13, 27, 28), card_r=2.0, rows=[(15, 17), (19, 21), (23, 25)],
              num_w=2, line_x=(11, 24), hilite=(7, 14, 26, 18), line_ends=[24, 21, 23]),
+    # From 48 pixels up the rows carry their numbers, as the real list does; a row is as tall as a
+    # digit and its text bar sits one pixel inside it.
     48: dict(tile=(1, 1, 47, 47), radius=9.0, edge=1.0,
-             text=(9, 9, 22, 13), caret=(25, 6, 28, 16),
-             card=(9, 20, 40, 42), card_r=3.0, rows=[(23, 26), (29, 32), (35, 38)],
-             num_w=3, line_x=(17, 36), hilite=(11, 21.5, 38, 27.5), line_ends=[36, 31, 34]),
+             text=(9, 9, 23, 13), caret=(25, 6, 28, 16),
+             card=(9, 18, 40, 43), card_r=3.0, rows=[(21, 26), (28, 33), (35, 40)],
+             num_w=3, line_x=(18, 37), hilite=(11, 19.5, 38, 27.5), line_ends=[37, 31, 34],
+             digits=True, line_inset=1),
+}
+
+# 3 x 5 pixel digits for the 48-pixel icon, where font glyphs would blur.
+PIXEL_DIGITS = {
+    1: [".#.", "##.", ".#.", ".#.", "###"],
+    2: ["##.", "..#", ".#.", "#..", "###"],
+    3: ["##.", "..#", ".#.", "..#", "##."],
 }
 
 
@@ -230,7 +240,8 @@ def layout_for(size):
                 text=sc(base["text"]), caret=sc(base["caret"]), card=sc(base["card"]),
                 card_r=base["card_r"] * k, rows=[sc(r) for r in base["rows"]], num_w=base["num_w"] * k,
                 line_x=sc(base["line_x"]), hilite=sc(base["hilite"]),
-                line_ends=[v * k for v in base["line_ends"]])
+                line_ends=[v * k for v in base["line_ends"]], digits=True,
+                line_inset=base["line_inset"] * k, scale=k)
 
 
 def draw_icon(size, disabled=False):
@@ -268,13 +279,23 @@ def draw_icon(size, disabled=False):
     hx0, hy0, hx1, hy1 = L["hilite"]
     cv.rrect(hx0, hy0, hx1, hy1, 0.0 if size <= 16 else 1.0, col(HILITE))
     lx0, lx1 = L["line_x"]
+    inset = L.get("line_inset", 0)
     for i, (ry0, ry1) in enumerate(L["rows"]):
         first = i == 0
-        if L["num_w"]:
-            nx0 = x0 + (lx0 - x0 - L["num_w"]) * 0.5
-            cv.rect(nx0, ry0, nx0 + L["num_w"], ry1, col(ORANGE_DARK if first else CARD_NUM))
+        num_col = col(ORANGE_DARK if first else CARD_NUM)
+        nx0 = x0 + (lx0 - x0 - L["num_w"]) * 0.5
+        if L.get("digits") and "scale" in L:
+            rows, width, ascent = text_mask(str(i + 1), "DejaVuSans-Bold.ttf", (ry1 - ry0) * 1.38)
+            cv.mask(rows, num_col, int(round(nx0 + (L["num_w"] - width) * 0.5)), int(round(ry1)) - ascent)
+        elif L.get("digits"):
+            for dy, bits in enumerate(PIXEL_DIGITS[i + 1]):
+                for dx, b in enumerate(bits):
+                    if b == "#":
+                        cv.rect(nx0 + dx, ry0 + dy, nx0 + dx + 1, ry0 + dy + 1, num_col)
+        elif L["num_w"]:
+            cv.rect(nx0, ry0, nx0 + L["num_w"], ry1, num_col)
         end = L["line_ends"][i]
-        cv.rect(lx0, ry0, end, ry1, col(ORANGE if first else CARD_LINE))
+        cv.rect(lx0, ry0 + inset, end, ry1 - inset, col(ORANGE if first else CARD_LINE))
 
     if disabled:
         # Struck through from corner to corner, with a white rim so the bar reads on the grey.
@@ -314,7 +335,7 @@ def draw_splash(icon48):
                 cv.blend(ix + x, iy + y, (p[0] / a, p[1] / a, p[2] / a, 1.0), a)
     name_x = ix + 48 + 12
     draw_text(cv, name_x, iy + 40, "Lexora", "DejaVuSans-Bold.ttf", 36, WHITE)
-    draw_text(cv, name_x + 1, iy + 58, "word prediction for easier typing", "DejaVuSans.ttf", 11,
+    draw_text(cv, name_x + 1, iy + 58, "word prediction for easier typing", "DejaVuSans.ttf", 12,
               hex_rgb("#D6E6FA"))
 
     # The idea in a picture: a line being typed, the caret, and the numbered list below it.
@@ -345,6 +366,8 @@ def draw_splash(icon48):
         draw_text(cv, lx0 + 28, ry + 14, word, "DejaVuSans.ttf", 12, ink)
 
     draw_text(cv, 24, H - 16, "Version 1.20", "DejaVuSans.ttf", 10, hex_rgb("#B9CFEE"))
+    # The splash window has no frame of its own; a dark rim keeps it from melting into a blue desktop.
+    cv.ring_rrect(0, 0, W, H, 0, 1, hex_rgb("#0A2C60"))
     return cv
 
 
