@@ -1,0 +1,27 @@
+// Puts word list files in the order the word store keeps them, with the store's own
+// ordering code, so that the shipped files are byte for byte what Vocabank.dll writes.
+// Cross-built and run under Wine it uses the real lstrcmpA collation.
+#include <stdio.h>
+
+#include "store/wordfile.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: order_word_files FILE...\n");
+        return 2;
+    }
+    int failed = 0;
+    for (int i = 1; i < argc; i++) {
+        FILE* probe = fopen(argv[i], "rb");
+        if (!probe) {
+            fprintf(stderr, "order_word_files: cannot open %s\n", argv[i]);
+            failed = 1;
+            continue;
+        }
+        fclose(probe);
+        // The store orders only after a change to a word of more than two characters;
+        // any such word will do.
+        SortWordFile(argv[i], "order");
+    }
+    return failed;
+}
