@@ -1,0 +1,43 @@
+// Stand-ins until the settings dialog and the About box are built: the frame opens and
+// closes, keeps the open-dialog handle and disables typing while it is open.
+#include "app/resources/resource.h"
+#include "app/settings/settings_ui.h"
+#include "app/shell/program_state.h"
+
+static int g_disabledWhenOpened;
+
+static INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        g_settingsDialog = dialog;
+        g_disabledWhenOpened = g_disabled;
+        g_disabled = 1;
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, LOWORD(wParam));
+            g_settingsDialog = NULL;
+            g_disabled = g_disabledWhenOpened;
+            return TRUE;
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+int RunSettingsDialog(HWND owner) {
+    return (int)DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_SETTINGS), owner, SettingsProc, 0);
+}
+
+static INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+int RunAboutBox(HWND owner) {
+    return (int)DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutProc, 0);
+}

@@ -1,0 +1,137 @@
+#include "app/shell/config.h"
+
+#include <windows.h>
+
+#include "app/shell/program_state.h"
+#include "app/shell/settings_store.h"
+#include "app/shell/shell.h"
+#include "app/shell/shell_core.h"
+#include "shared/bounded.h"
+
+// The Marvant library's entry point as this program calls it.
+typedef int(WINAPI* ConfigPathProc)(int mode, int second, const char* iniName, void*, void*, void*,
+                                    const char* product, char* configFilePath, char* folderOut);
+
+void GetProgramFolder(char* buffer) {
+    char module[CONFIG_PATH_CAPACITY];
+    DWORD length = GetModuleFileNameA(NULL, module, sizeof module);
+    if (length == 0 || length >= sizeof module) {
+        // A path cut by the system would name another folder.
+        buffer[0] = 0;
+        return;
+    }
+    module[length] = 0;
+    CutAfterLastBackslash(module, buffer, CONFIG_PATH_CAPACITY);
+}
+
+int CountFiles(const char* pattern) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) count++;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+int ListFiles(const char* pattern, char* buffer) {
+    buffer[0] = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        count++;
+        AppendFileName(buffer, FILE_LIST_CAPACITY, found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// "?.txt" also matches short (8.3) names and, by the system's rules, names with no character
+// before the dot; only one character and ".txt" is a word list file.
+static int IsWordListName(const char* name) {
+    return name[0] && name[1] == '.' && lstrcmpiA(name + 1, ".txt") == 0;
+}
+
+int ProvisionConfigFolder(void) {
+    int result = 1;
+    char programFolder[CONFIG_PATH_CAPACITY];
+    GetProgramFolder(programFolder);
+    char configFolder[CONFIG_PATH_CAPACITY];
+    CutAfterLastBackslash(g_configFilePath, configFolder, sizeof configFolder);
+
+    char pattern[CONFIG_PATH_CAPACITY];
+    CopyText(pattern, configFolder);
+    AppendText(pattern, "A.TXT");
+    if (!CountFiles(pattern)) {
+        CopyText(pattern, programFolder);
+        AppendText(pattern, "?.txt");
+        static char names[FILE_LIST_CAPACITY];
+        int count = ListFiles(pattern, names);
+        char name[CONFIG_PATH_CAPACITY];
+        for (int n = 1; n <= count; n++) {
+            if (!ListEntry(names, n, name, sizeof name)) break;
+            if (!IsWordListName(name)) continue;
+            char from[CONFIG_PATH_CAPACITY], to[CONFIG_PATH_CAPACITY];
+            CopyText(from, programFolder);
+            AppendText(from, name);
+            CopyText(to, configFolder);
+            AppendText(to, name);
+            if (!CopyFileA(from, to, TRUE)) result = 0;
+        }
+    }
+    char from[CONFIG_PATH_CAPACITY];
+    CopyText(from, programFolder);
+    AppendText(from, "Lexora.ini");
+    if (!CopyFileA(from, g_configFilePath, TRUE)) result = 0;
+    return result;
+}
+
+int ConfigurationStartup(void) {
+    GetProgramFolder(g_programFolder);
+    char programIni[CONFIG_PATH_CAPACITY];
+    CopyText(programIni, g_programFolder);
+    AppendText(programIni, "Lexora.ini");
+    CopyText(g_configFilePath, programIni);
+    int mode = (int)GetPrivateProfileIntA("Configuration", "ConfigPath", 0, programIni);
+    DecideStorageMode(programIni);
+    g_configFilePath[0] = 0;
+
+    // By full path: a MARVANT.DLL planted in the current folder must not be loaded instead.
+    char libraryPath[CONFIG_PATH_CAPACITY];
+    CopyText(libraryPath, g_programFolder);
+    AppendText(libraryPath, "MARVANT.DLL");
+    HMODULE marvant = g_programFolder[0] ? LoadLibraryA(libraryPath) : NULL;
+    if (!marvant) {
+        char text[200];
+        CopyText(text, "Error opening MARVANT.DLL!  Cannot continue...\nCheck Installation and retry!");
+        MessageBoxA(NULL, text, g_programTitle, MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    ConfigPathProc configPath = (ConfigPathProc)(void*)GetProcAddress(marvant, "ConfigPath");
+    char folder[CONFIG_PATH_CAPACITY];
+    folder[0] = 0;
+    int answered = configPath ? configPath(mode, 0, "Lexora.ini", NULL, NULL, NULL, "Lexora",
+                                           g_configFilePath, folder)
+                              : 0;
+    folder[CONFIG_PATH_CAPACITY - 1] = 0;
+    CopyText(g_configFilePath, answered ? folder : g_programFolder);
+    AppendText(g_configFilePath, "Lexora.ini");
+
+    if (!CountFiles(g_configFilePath)) {
+        if (configPath)
+            configPath(mode, 1, "Lexora.ini", NULL, NULL, NULL, "Lexora", g_configFilePath, folder);
+        g_configFilePath[CONFIG_PATH_CAPACITY - 1] = 0;
+        FreeLibrary(marvant);
+        ProvisionConfigFolder();
+    }
+    // Otherwise the library stays loaded for the rest of the run.
+    if (g_storageMode == 0) SeedFirstRegistryStart();
+    int length = 0;
+    while (g_configFilePath[length]) length++;
+    return length;
+}
