@@ -6,6 +6,7 @@ ICO/BMP/PNG encoders, so the output is byte-for-byte reproducible and needs no i
 library. ImageMagick is used only to rasterise text with the DejaVu fonts.
 
 Usage: python3 tools/art/make_art.py [--out app/resources/art] [--preview build/art-preview]
+                                     [--check-dir build/art-check]
 """
 
 import argparse
@@ -560,6 +561,56 @@ def preview_sheet(images, bgs, scale):
     return sheet
 
 
+# ---------------------------------------------------------------- self-check
+
+def ico_entries(path):
+    """(width, height, bits per pixel) of every image, read back from the directory and headers."""
+    with open(path, "rb") as f:
+        d = f.read()
+    reserved, kind, count = struct.unpack_from("<HHH", d)
+    if reserved != 0 or kind != 1:
+        raise RuntimeError(path + ": not an icon file")
+    out = []
+    for i in range(count):
+        w, h, _, _, planes, bpp, size, off = struct.unpack_from("<BBBBHHII", d, 6 + 16 * i)
+        hsize, bw, bh, bplanes, bbpp, comp = struct.unpack_from("<IiiHHI", d, off)
+        if off + size > len(d) or hsize != 40 or bw != w or bh != 2 * h or bbpp != bpp or comp != 0:
+            raise RuntimeError("%s: image %d has an inconsistent header" % (path, i))
+        out.append((w, h, bpp))
+    return out
+
+
+def check(out_dir, check_dir):
+    """Reads the files back and, when the cross tools are here, compiles them into a resource."""
+    expect = {
+        "lexora.ico": {(16, 16, 32), (32, 32, 32), (48, 48, 32), (16, 16, 8), (32, 32, 8), (48, 48, 8),
+                       (32, 32, 4)},
+        "enabled.ico": {(32, 32, 4), (16, 16, 4)},
+        "disabled.ico": {(32, 32, 4), (16, 16, 4)},
+    }
+    for name, want in expect.items():
+        have = set(ico_entries(os.path.join(out_dir, name)))
+        if not want <= have:
+            raise RuntimeError("%s lacks %s" % (name, sorted(want - have)))
+    with open(os.path.join(out_dir, "splash.bmp"), "rb") as f:
+        d = f.read()
+    _, w, h, _, bpp, comp = struct.unpack_from("<IiiHHI", d, 14)
+    if d[:2] != b"BM" or (w, h, bpp, comp) != (SPLASH_W, SPLASH_H, 24, 0):
+        raise RuntimeError("splash.bmp is not a %dx%d 24-bit uncompressed bitmap" % (SPLASH_W, SPLASH_H))
+    windres = "i686-w64-mingw32-windres"
+    if subprocess.run(["sh", "-c", "command -v " + windres], capture_output=True).returncode != 0:
+        print("art: files verified (windres not found, resource compile skipped)")
+        return
+    os.makedirs(check_dir, exist_ok=True)
+    rc = os.path.join(check_dir, "art.rc")
+    with open(rc, "w") as f:
+        for rid, kind, name in ((1, "ICON", "lexora.ico"), (153, "ICON", "enabled.ico"),
+                                (144, "ICON", "disabled.ico"), (156, "BITMAP", "splash.bmp")):
+            f.write('%d %s "%s"\n' % (rid, kind, os.path.abspath(os.path.join(out_dir, name))))
+    subprocess.run([windres, rc, "-O", "coff", "-o", os.path.join(check_dir, "art.res.o")], check=True)
+    print("art: files verified and compiled into " + os.path.join(check_dir, "art.res.o"))
+
+
 # ---------------------------------------------------------------- main
 
 def main():
@@ -568,6 +619,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(root, "app", "resources", "art"))
     ap.add_argument("--preview", default=os.path.join(root, "build", "art-preview"))
+    ap.add_argument("--check-dir", default=os.path.join(root, "build", "art-check"))
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     os.makedirs(args.preview, exist_ok=True)
@@ -598,6 +650,7 @@ def main():
             reduced(on[32], 4, keep_on), reduced(off[32], 4, keep_off)]
     write_png(pv("tray.png"), preview_sheet(tray, bgs, 6), 1)
     write_png(pv("tray-actual.png"), preview_sheet(tray, bgs, 1), 1)
+    check(args.out, args.check_dir)
 
 
 if __name__ == "__main__":
