@@ -1,0 +1,189 @@
+// Learning and editing: insert, raise and remove, each worked out on the file's content in
+// memory and written back as the bytes that changed, followed by the re-ordering for words
+// of more than two characters. The file ends up exactly as if every step had read and
+// written it on its own.
+#include <stdlib.h>
+#include <string.h>
+
+#include "store/operations.h"
+#include "store/wordfile.h"
+
+// A word's working copy: lower-cased, at most 259 characters. Longer words and words with
+// a line break are refused (0): a cut word would be learnt as a different one, and a line
+// break would split the entry.
+static int PrepareWord(const char* word, char* copy) {
+    int n = 0;
+    while (n < kWordSize && word[n]) n++;
+    if (n >= kWordSize) return 0;
+    for (int k = 0; k < n; k++)
+        if (word[k] == '\r' || word[k] == '\n') return 0;
+    memcpy(copy, word, (size_t)n);
+    copy[n] = 0;
+    LowerText(copy, n);
+    return n;
+}
+
+static int HoldsWord(const char* line, int lineLength, const char* word, int n) {
+    return EntryTextLength(line, lineLength) == n && EqualsIgnoringCase(line, n, word, n);
+}
+
+// The file content an operation works on: data (with spare zero bytes) and its length.
+struct Content {
+    char* data;
+    int length;
+};
+
+// Replaces removeLength bytes at offset at with insert; 0 when out of memory.
+static int Splice(Content* c, int at, int removeLength, const char* insert, int insertLength) {
+    int newLength = c->length - removeLength + insertLength;
+    char* data = (char*)calloc((size_t)newLength + kSpareBytes, 1);
+    if (!data) return 0;
+    memcpy(data, c->data, (size_t)at);
+    memcpy(data + at, insert, (size_t)insertLength);
+    memcpy(data + at + insertLength, c->data + at + removeLength, (size_t)(c->length - at - removeLength));
+    free(c->data);
+    c->data = data;
+    c->length = newLength;
+    return 1;
+}
+
+// "text frequency" CR LF; returns its length (text at most 259 characters).
+static int FormatEntry(const char* text, int textLength, int frequency, char* out) {
+    memcpy(out, text, (size_t)textLength);
+    int k = textLength;
+    out[k++] = ' ';
+    k += FormatDecimal(frequency, out + k);
+    out[k++] = '\r';
+    out[k++] = '\n';
+    return k;
+}
+enum { kEntrySize = kWordSize + 16 };
+
+static void OrderContent(Content* c, int n) {
+    if (n > 2) SortRegion(c->data, c->length);
+}
+
+enum InsertOutcome { kInsertRefused, kInsertFound, kInsertWritten, kInsertFailed };
+
+// The insertion walk: the entry holding the word (nothing changes), else the first entry
+// of a later two-letter group that collates after the word, else the end of the file.
+// *found receives the offset of the entry holding the word.
+static InsertOutcome InsertInto(Content* c, const char* word, int n, int frequency, int* found) {
+    const char* data = c->data;
+    int length = c->length;
+    int first = FirstEntryOffset(data, length);
+    if (length == 0 || first < 0) return kInsertRefused;
+    char entry[kEntrySize];
+    int entryLength = FormatEntry(word, n, frequency, entry);
+    for (int pos = first; pos >= 0 && pos < length;) {
+        int end = LineEndOffset(data, length, pos);
+        int lineLength = end - pos;
+        if (HoldsWord(data + pos, lineLength, word, n)) {
+            *found = pos;
+            return kInsertFound;
+        }
+        // A one-character word never finds an insertion point; the second bytes compare
+        // as signed values.
+        if (n >= 2 && (signed char)data[pos + 1] > (signed char)word[1] &&
+            CompareIgnoringCase(data + pos, lineLength < n ? lineLength : n, word, n) > 0)
+            return Splice(c, pos, 0, entry, entryLength) ? kInsertWritten : kInsertFailed;
+        if (end >= length) break;
+        pos = end + 2;
+        if (length - pos < 2) break;
+    }
+    // Appending: a last line without CR LF is ended first.
+    int ended = length >= 2 && data[length - 2] == '\r' && data[length - 1] == '\n';
+    char tail[kEntrySize + 2];
+    int tailLength = 0;
+    if (!ended) { tail[0] = '\r'; tail[1] = '\n'; tailLength = 2; }
+    memcpy(tail + tailLength, entry, (size_t)entryLength);
+    tailLength += entryLength;
+    return Splice(c, length, 0, tail, tailLength) ? kInsertWritten : kInsertFailed;
+}
+
+// The first entry holding the word, or -1.
+static int FindWord(const Content* c, const char* word, int n) {
+    int first = FirstEntryOffset(c->data, c->length);
+    if (c->length == 0 || first < 0) return -1;
+    for (int pos = first; pos >= 0 && pos < c->length;) {
+        int end = LineEndOffset(c->data, c->length, pos);
+        if (HoldsWord(c->data + pos, end - pos, word, n)) return pos;
+        if (end >= c->length) break;
+        pos = end + 2;
+        if (c->length - pos < 2) break;
+    }
+    return -1;
+}
+
+// Raises the entry at pos by one, capped at 32001; its text keeps the file's case.
+static int RaiseAt(Content* c, int pos) {
+    int end = LineEndOffset(c->data, c->length, pos);
+    int lineLength = end - pos;
+    int textLength = EntryTextLength(c->data + pos, lineLength);
+    int frequency = EntryFrequency(c->data + pos, lineLength);
+    if (frequency > kFrequencyCap - 1) frequency = kFrequencyCap - 1;
+    frequency++;
+    int oldLength = end < c->length ? lineLength + 2 : lineLength;
+    // The text of an entry holding a word is that word's length: at most 259 bytes.
+    char entry[kEntrySize];
+    int entryLength = FormatEntry(c->data + pos, textLength, frequency, entry);
+    return Splice(c, pos, oldLength, entry, entryLength);
+}
+
+// Opens the word's file; a missing file is created with the header when creation is
+// allowed, and opened once more.
+static int LoadForInsert(const char* name, WordFile* wf, int mayCreate) {
+    if (LoadWordFile(name, 0, wf)) return 1;
+    if (!mayCreate || g_store.creating) return 0;
+    CreateWordFile(name);
+    g_store.creating = 1;
+    int loaded = LoadWordFile(name, 0, wf);
+    g_store.creating = 0;
+    return loaded;
+}
+
+enum Change { kTyped, kAdded, kRemoved };
+
+static int ChangeWord(const char* word, int frequency, Change change) {
+    if (!word || !word[0]) return 0;
+    char copy[kWordSize];
+    int n = PrepareWord(word, copy);
+    char name[kFolderSize];
+    if (!n || !WordFileName(copy, name, (int)sizeof name)) return 1;
+    WordFile wf;
+    if (!LoadForInsert(name, &wf, change != kRemoved)) return 1;
+    Content c = {CopyWithSpare(wf.data, wf.length), wf.length};
+    int changed = 0;
+    if (c.data) {
+        int found = -1;
+        if (change == kRemoved) {
+            found = FindWord(&c, copy, n);
+            if (found >= 0) {
+                int end = LineEndOffset(c.data, c.length, found);
+                int after = end < c.length ? end + 2 : c.length;
+                changed = Splice(&c, found, after - found, "", 0);
+            }
+        } else {
+            InsertOutcome outcome = InsertInto(&c, copy, n, change == kTyped ? 0 : frequency, &found);
+            if (outcome == kInsertWritten) {
+                changed = 1;
+                OrderContent(&c, n);
+            }
+            if (change == kTyped && (outcome == kInsertWritten || outcome == kInsertFound)) {
+                found = FindWord(&c, copy, n);
+                if (found >= 0 && RaiseAt(&c, found)) {
+                    changed = 1;
+                    OrderContent(&c, n);
+                }
+            }
+        }
+        if (changed) WriteDifferences(wf.file, wf.data, wf.length, c.data, c.length);
+        free(c.data);
+    }
+    CloseWordFile(&wf);
+    return 1;
+}
+
+int LearnTypedWord(const char* word) { return ChangeWord(word, 0, kTyped); }
+int AddWordWithFrequency(const char* word, int frequency) { return ChangeWord(word, frequency, kAdded); }
+int RemoveWord(const char* word) { return ChangeWord(word, 0, kRemoved); }

@@ -1,0 +1,255 @@
+// Lookup: pages of matches in file order for prefixes of two or more characters and in
+// suffix mode, the best entry of each two-letter group for a single character, the
+// next-letter list, and paging with its wrap back to the first page.
+#include <string.h>
+
+#include "shared/bounded.h"
+#include "store/operations.h"
+#include "store/wordfile.h"
+
+// Lookups look at no more of a line than this; no entry text is longer.
+enum { kLookupLineLimit = 298, kSearchLineLimit = 297, kGroupFrequencyDigits = 8 };
+
+// One pass over one loaded file.
+struct Page {
+    const char* data;
+    int length;
+    const char* prefix;  // the caller's prefix, "-" included in suffix mode
+    int prefixLength;
+    int cursor;          // offset of the line the next step looks at; -1 once it ended
+};
+
+// The line after the one ending at end (its CR), -1 when there is none worth a step.
+static int LineAfter(const Page* p, int end) {
+    if (end >= p->length) return -1;
+    int next = end + 2;
+    return p->length - next < 2 ? -1 : next;
+}
+
+static void RebuildNextLetters(const char* data, int length, const char* prefix, int n) {
+    char* list = g_store.nextLetters;
+    list[0] = 0;
+    int used = 0;
+    for (int pos = 0; pos < length;) {
+        if (length - pos >= n && memcmp(data + pos, prefix, (size_t)n) == 0) {
+            char c = data[pos + n];  // a zero past the data when the line ends the file
+            UpperText(&c, 1);
+            if ((signed char)c >= 'A' && !memchr(list, c, (size_t)used) && used + 3 <= kNextLettersSize) {
+                list[used++] = c;
+                list[used++] = ',';
+                list[used] = 0;
+            }
+        }
+        int end = LineEndOffset(data, length, pos);
+        if (end >= length) break;
+        pos = end + 2;
+    }
+}
+
+// Copies the text of the entry at pos (up to its last space among the first limit bytes)
+// into the slot; non-zero when that gave a word.
+static int TakeText(const Page* p, int pos, int end, int limit, char* slot, int mustMatch) {
+    int considered = end - pos < limit ? end - pos : limit;
+    int textLength = EntryTextLength(p->data + pos, considered);
+    slot[0] = 0;
+    if (textLength <= 0) return 0;
+    if (mustMatch && (textLength < p->prefixLength ||
+                      !EqualsIgnoringCase(p->data + pos, p->prefixLength, p->prefix, p->prefixLength)))
+        return 0;
+    CopyBounded(slot, textLength + 1 < kSlotSize ? textLength + 1 : kSlotSize, p->data + pos);
+    return slot[0] != 0;
+}
+
+// Prefixes of two or more characters, and suffix mode (mustMatch 0): the entry at the
+// cursor gives its text when it matches; the cursor moves to the next line.
+static int TextStep(Page* p, char* slot, int mustMatch) {
+    int pos = p->cursor;
+    int end = LineEndOffset(p->data, p->length, pos);
+    int got = TakeText(p, pos, end, kLookupLineLimit, slot, mustMatch);
+    p->cursor = LineAfter(p, end);
+    return got;
+}
+
+// The first step of a page for two or more characters: on to the first line that begins
+// with the prefix (case-blind), or stay at the start entry when none does.
+static int SearchStep(Page* p, char* slot) {
+    for (int pos = p->cursor; pos >= 0;) {
+        int end = LineEndOffset(p->data, p->length, pos);
+        int take = end - pos;
+        if (take > kSearchLineLimit) take = kSearchLineLimit;
+        if (take > p->prefixLength) take = p->prefixLength;
+        if (EqualsIgnoringCase(p->data + pos, take, p->prefix, p->prefixLength)) {
+            p->cursor = pos;
+            break;
+        }
+        pos = LineAfter(p, end);
+    }
+    return TextStep(p, slot, 1);
+}
+
+// The frequency a group walk reads: only up to 8 digits after the last space count.
+static int GroupFrequency(const char* line, int lineLength) {
+    for (int k = lineLength - 1; k >= 0; k--) {
+        if (line[k] != ' ') continue;
+        int digits = lineLength - k - 1;
+        return digits <= kGroupFrequencyDigits ? ParseFrequency(line + k + 1, digits) : 0;
+    }
+    return 0;
+}
+
+static int BestGroup() {
+    int best = 0;
+    for (int g = 1; g < kGroupCount; g++)
+        if (g_store.groups[g].tally > g_store.groups[best].tally) best = g;
+    return best;
+}
+
+static int GroupText(Page* p, int entry, char* slot) {
+    int end = LineEndOffset(p->data, p->length, entry);
+    p->cursor = entry;
+    return TakeText(p, entry, end, end - entry, slot, 0);
+}
+
+// The first step of a single-character page: walk the entries that share the start
+// entry's first byte, note the best entry of each two-letter group, take the best.
+static int GroupFirstStep(Page* p, char* slot) {
+    GroupSlot* groups = g_store.groups;
+    for (int g = 0; g < kGroupCount; g++) { groups[g].entry = -1; groups[g].tally = 0; }
+    const char* data = p->data;
+    int start = p->cursor;
+    char initial = data[start];
+    int current = 0;
+    groups[0].entry = start;
+    char key = data[start + 1];
+    int tracking = 1;
+    for (int pos = start; pos >= 0 && data[pos] == initial;) {
+        int end = LineEndOffset(data, p->length, pos);
+        if (data[pos + 1] != key) {
+            if (groups[current].tally == 0) groups[current].tally = 1;
+            if (current + 1 >= kGroupCount) { tracking = 0; break; }
+            current++;
+            groups[current].entry = pos;
+            key = data[pos + 1];
+        }
+        int frequency = GroupFrequency(data + pos, end - pos);
+        if (frequency > groups[current].tally) {
+            // Tallies are 16 bits; larger hand-edited frequencies count as the largest.
+            groups[current].entry = pos;
+            groups[current].tally = (unsigned short)(frequency > 65535 ? 65535 : frequency);
+        }
+        pos = LineAfter(p, end);
+    }
+    if (tracking && groups[current].tally == 0) groups[current].tally = 1;
+
+    int best = BestGroup();
+    int entry = groups[best].entry;
+    if (entry < 0) { p->cursor = -1; return 0; }
+    groups[best].tally = 0;
+    if (best != 0) {
+        groups[best] = groups[0];
+        groups[0].entry = entry;
+        groups[0].tally = 0;
+    }
+    return GroupText(p, entry, slot);
+}
+
+static int GroupStep(Page* p, char* slot) {
+    int best = BestGroup();
+    if (best == 0 || g_store.groups[best].entry < 0) { p->cursor = -1; return 0; }
+    g_store.groups[best].tally = 0;
+    return GroupText(p, g_store.groups[best].entry, slot);
+}
+
+static int LineBeginsWith(const Page* p, int pos) {
+    int end = LineEndOffset(p->data, p->length, pos);
+    return end - pos >= p->prefixLength && memcmp(p->data + pos, p->prefix, (size_t)p->prefixLength) == 0;
+}
+
+// Fills count slots from the loaded file, starting at start (0: the first entry).
+static void FillPage(Page* p, int start, int count) {
+    int single = p->prefixLength == 1 && !g_store.suffixMode;
+    int first = FirstEntryOffset(p->data, p->length);
+    if (p->length == 0 || first < 0 || first >= p->length || start >= p->length) {
+        p->cursor = -1;
+    } else if (start == 0) {
+        p->cursor = first;
+    } else {
+        // The previous page stopped at start; a single-character page has used that entry.
+        p->cursor = start < first ? first : start;
+        if (single) p->cursor = NextLineOffset(p->data, p->length, p->cursor);
+    }
+    int firstStep = 1;
+    for (int i = 0; i < count;) {
+        char* slot = g_store.resultSlots[i];
+        if (p->cursor < 0) {
+            slot[0] = 0;
+            i++;
+            continue;
+        }
+        int got;
+        if (g_store.suffixMode) got = TextStep(p, slot, 0);
+        else if (single) got = firstStep ? GroupFirstStep(p, slot) : GroupStep(p, slot);
+        else got = firstStep ? SearchStep(p, slot) : TextStep(p, slot, 1);
+        firstStep = 0;
+        // The first step is made once: when it finds nothing, the first slot stays empty.
+        if (got || i == 0) i++;
+    }
+    if (p->cursor < 0) g_store.resumeOffset = 0;
+    else if (!g_store.suffixMode && start != 0 && !LineBeginsWith(p, p->cursor)) g_store.resumeOffset = 0;
+    else g_store.resumeOffset = p->cursor;
+}
+
+// One page; 0 when the file could not be opened (nothing changed).
+static int RunPage(const char* prefix, int n, int start, int count) {
+    char name[kFolderSize];
+    int named = g_store.suffixMode ? SuffixListFileName(name, (int)sizeof name)
+                                   : WordFileName(prefix, name, (int)sizeof name);
+    if (!named) return 0;
+    WordFile wf;
+    if (!LoadWordFile(name, 1, &wf)) return 0;
+    // One read serves both the next-letter list and the matching.
+    RebuildNextLetters(wf.data, wf.length, prefix, n);
+    Page page = {wf.data, wf.length, prefix, n, -1};
+    FillPage(&page, start, count);
+    CloseWordFile(&wf);
+    return 1;
+}
+
+int LookupWords(const char* prefix, int count, int skip, char* results, int capacity, char* nextLetters) {
+    if ((unsigned)count >= (unsigned)kSlotCount) return 0;
+    if (!prefix) prefix = "";
+    g_store.suffixMode = prefix[0] == '-';
+    CopyText(g_store.lookupPrefix, prefix);
+    memset(g_store.resultSlots, 0, sizeof g_store.resultSlots);
+    int n = (int)strlen(prefix);
+
+    int opened = RunPage(prefix, n, 0, count);
+    if (skip != 0 && count != 0) {
+        // One more page for each k = count, 2 count, ... up to skip. Pages move forward
+        // through the file until one runs out, and the next then starts over: once that
+        // happens the rest repeats, so only the pages that decide the outcome are run.
+        long long pages = skip > 0 ? skip / count : 0;
+        long long sinceStart = 0;
+        int folded = 0;
+        for (long long left = pages; opened && left > 0; left--) {
+            if (g_store.resumeOffset == 0 && !folded) {
+                folded = 1;
+                left %= sinceStart + 1;
+                if (left == 0) break;
+            }
+            int from = g_store.resumeOffset;
+            opened = RunPage(prefix, n, from, count);
+            sinceStart = from == 0 ? 0 : sinceStart + 1;
+        }
+        if (!g_store.resultSlots[0][0]) RunPage(prefix, n, 0, count);
+    }
+    if (nextLetters) CopyBounded(nextLetters, kNextLettersSize, g_store.nextLetters);
+    if (results && capacity > 0) {
+        results[0] = 0;
+        for (int i = 0; i < count; i++) {
+            AppendBounded(results, capacity, g_store.resultSlots[i]);
+            AppendBounded(results, capacity, ",");
+        }
+    }
+    return 1;
+}

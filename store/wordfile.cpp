@@ -1,0 +1,407 @@
+#include "store/wordfile.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "shared/bounded.h"
+
+const char kWordFileHeader[] =
+    "LEAVE THIS SECTION ALONE!\r\n"
+    "0 0 0 0 0 0 0 0 0 0 1 1 1\r\n"
+    "--------------------------------------\r\n";
+static_assert(sizeof(kWordFileHeader) - 1 == kHeaderSize, "the header is 94 bytes");
+
+StoreState g_store = {};
+
+// Files beyond this are no word list of ours; offsets stay well inside 32 bits.
+static const int64_t kMaxFileSize = 128 * 1024 * 1024;
+
+static int IsSeparator(char c) {
+#ifdef _WIN32
+    return c == '\\';
+#else
+    // Native builds take POSIX paths as well as Windows ones.
+    return c == '\\' || c == '/';
+#endif
+}
+
+int SetWordFolder(const char* path) {
+    if (!path || !path[0]) return 0;
+    // The folder is taken from the whole path, so an over-long path never yields the
+    // folder of some shorter, different path.
+    int cut = 0;
+    for (int k = 0; path[k]; k++)
+        if (IsSeparator(path[k])) cut = k + 1;
+    g_store.folderUnusable = 0;
+    if (cut >= kFolderSize) {
+        g_store.wordFolder[0] = 0;
+        g_store.folderUnusable = 1;
+        return 1;
+    }
+    CopyBounded(g_store.wordFolder, cut + 1, path);
+    return 1;
+}
+
+int WordFileName(const char* word, char* name, int capacity) {
+    if (!word || !word[0] || !name || capacity <= 0 || g_store.folderUnusable) return 0;
+    char initial = word[0];
+    UpperText(&initial, 1);
+    // A backslash would name a file in the folder itself rather than a letter file.
+    if ((signed char)initial < 'A' || initial == '\\') return 0;
+    int folderLength = (int)strlen(g_store.wordFolder);
+    if (folderLength + 5 > kFolderSize - 1 || folderLength + 6 > capacity) return 0;
+    memcpy(name, g_store.wordFolder, (size_t)folderLength);
+    name[folderLength] = initial;
+    memcpy(name + folderLength + 1, ".TXT", 5);
+    return 1;
+}
+
+int SuffixListFileName(char* name, int capacity) {
+    if (!name || g_store.folderUnusable) return 0;
+    int folderLength = (int)strlen(g_store.wordFolder);
+    if (folderLength + 5 > kFolderSize - 1 || folderLength + 6 > capacity) return 0;
+    memcpy(name, g_store.wordFolder, (size_t)folderLength);
+    memcpy(name + folderLength, "-.TXT", 6);
+    return 1;
+}
+
+int LoadWordFile(const char* name, int readOnlyFallback, WordFile* wf) {
+    wf->file = 0;
+    wf->data = 0;
+    wf->length = 0;
+    if (!name || !name[0]) return 0;
+    StoreFile file = OpenStoreFile(name, 1);
+    if (!file && readOnlyFallback) file = OpenStoreFile(name, 0);
+    if (!file) return 0;
+    int64_t size = StoreFileSize(file);
+    char* data = 0;
+    if (size >= 0 && size <= kMaxFileSize) data = (char*)calloc((size_t)size + kSpareBytes, 1);
+    if (!data) {
+        CloseStoreFile(file);
+        return 0;
+    }
+    wf->file = file;
+    wf->data = data;
+    wf->length = ReadStoreFile(file, data, (int)size);
+    return 1;
+}
+
+void CloseWordFile(WordFile* wf) {
+    if (wf->file) CloseStoreFile(wf->file);
+    free(wf->data);
+    wf->file = 0;
+    wf->data = 0;
+    wf->length = 0;
+}
+
+int CreateWordFile(const char* name) {
+    if (!name || !name[0]) return 0;
+    StoreFile file = CreateStoreFile(name);
+    if (!file) return 0;
+    int written = WriteStoreFile(file, 0, kWordFileHeader, kHeaderSize);
+    CloseStoreFile(file);
+    return written;
+}
+
+int LineEndOffset(const char* data, int length, int pos) {
+    while (pos < length) {
+        const char* cr = (const char*)memchr(data + pos, '\r', (size_t)(length - pos));
+        if (!cr) return length;
+        int at = (int)(cr - data);
+        if (at + 1 < length && data[at + 1] == '\n') return at;
+        pos = at + 1;
+    }
+    return length;
+}
+
+int NextLineOffset(const char* data, int length, int pos) {
+    int end = LineEndOffset(data, length, pos);
+    if (end >= length) return -1;
+    int next = end + 2;
+    if (length - next < 2) return -1;
+    return next;
+}
+
+int FirstEntryOffset(const char* data, int length) {
+    int pos = 0;
+    for (int k = 0; k < 3; k++) {
+        int end = LineEndOffset(data, length, pos);
+        if (end >= length) return -1;
+        pos = end + 2;
+    }
+    return pos;
+}
+
+int EntryTextLength(const char* line, int lineLength) {
+    for (int k = lineLength - 1; k >= 0; k--)
+        if (line[k] == ' ') return k;
+    return 0;
+}
+
+int ParseFrequency(const char* text, int length) {
+    int k = 0;
+    while (k < length && (text[k] == ' ' || (text[k] >= '\t' && text[k] <= '\r'))) k++;
+    int negative = 0;
+    if (k < length && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
+    int64_t value = 0;
+    for (; k < length && text[k] >= '0' && text[k] <= '9'; k++) {
+        value = value * 10 + (text[k] - '0');
+        if (value > 2147483648LL) value = 2147483648LL;
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) value = 2147483647LL;
+    return (int)value;
+}
+
+int EntryFrequency(const char* line, int lineLength) {
+    for (int k = lineLength - 1; k >= 0; k--)
+        if (line[k] == ' ') return ParseFrequency(line + k + 1, lineLength - k - 1);
+    return 0;
+}
+
+int FormatDecimal(int value, char* out) {
+    char digits[12];
+    int n = 0;
+    int64_t v = value;
+    int negative = v < 0;
+    if (negative) v = -v;
+    do {
+        digits[n++] = (char)('0' + v % 10);
+        v /= 10;
+    } while (v);
+    int k = 0;
+    if (negative) out[k++] = '-';
+    while (n) out[k++] = digits[--n];
+    return k;
+}
+
+// Letters, digits and the space: the characters whose collation is plain ASCII order
+// (case-blind first) wherever the platform says so.
+static inline int IsPlain(unsigned char c) {
+    return c == ' ' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+static inline unsigned char FoldAscii(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? (unsigned char)(c | 0x20) : c;
+}
+
+int CompareEntryLines(const char* a, const char* b) {
+    if (CollationIsPlainForAscii()) {
+        const unsigned char* p = (const unsigned char*)a;
+        const unsigned char* q = (const unsigned char*)b;
+        for (int k = 0;; k++) {
+            unsigned char x = p[k], y = q[k];
+            if (x == y) {
+                if (!x) return 0;
+                if (!IsPlain(x)) break;
+                continue;
+            }
+            // The first difference decides at the primary level when both sides are plain
+            // and differ beyond case; a plain character after the end of the other text
+            // makes that text the longer one.
+            if (IsPlain(x) && IsPlain(y)) {
+                unsigned char fx = FoldAscii(x), fy = FoldAscii(y);
+                if (fx != fy) return fx < fy ? -1 : 1;
+                break;
+            }
+            if (!x && IsPlain(y)) return -1;
+            if (!y && IsPlain(x)) return 1;
+            break;
+        }
+    }
+    return CollateText(a, b);
+}
+
+static const char* CopyToScratch(const char* text, int take) {
+    if (take > kScratchSize - 1) take = kScratchSize - 1;
+    if (take < 0) take = 0;
+    memcpy(g_store.scratch, text, (size_t)take);
+    g_store.scratch[take] = 0;
+    return g_store.scratch;
+}
+
+int EqualsIgnoringCase(const char* text, int take, const char* word, int wordLength) {
+    // Most lines differ from the word early in a plain character: settle those by bytes.
+    const unsigned char* p = (const unsigned char*)text;
+    const unsigned char* q = (const unsigned char*)word;
+    int k = 0;
+    for (; k < take && k < wordLength; k++) {
+        if (!IsPlain(p[k]) || !IsPlain(q[k])) break;
+        if (FoldAscii(p[k]) != FoldAscii(q[k])) return 0;
+    }
+    if (k == take && k < wordLength && IsPlain(q[k])) return 0;
+    if (k == take && k == wordLength && CollationIsPlainForAscii()) return 1;
+    return CollateTextNoCase(CopyToScratch(text, take), word) == 0;
+}
+
+int CompareIgnoringCase(const char* text, int take, const char* word, int wordLength) {
+    (void)wordLength;
+    return CollateTextNoCase(CopyToScratch(text, take), word);
+}
+
+// Bottom-up merge sort of an index array; stable, and linear on ordered input because
+// runs already in order are copied without merging. Sound for any comparison function.
+typedef int (*IndexCompare)(int a, int b, void* context);
+
+static void MergeSortIndices(int* items, int* temp, int n, IndexCompare compare, void* context) {
+    int* from = items;
+    int* to = temp;
+    for (int width = 1; width < n; width *= 2) {
+        for (int lo = 0; lo < n; lo += 2 * width) {
+            int mid = lo + width < n ? lo + width : n;
+            int hi = lo + 2 * width < n ? lo + 2 * width : n;
+            if (mid >= hi || compare(from[mid - 1], from[mid], context) <= 0) {
+                memcpy(to + lo, from + lo, (size_t)(hi - lo) * sizeof(int));
+                continue;
+            }
+            int i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) to[k++] = compare(from[j], from[i], context) < 0 ? from[j++] : from[i++];
+            while (i < mid) to[k++] = from[i++];
+            while (j < hi) to[k++] = from[j++];
+        }
+        int* swap = from;
+        from = to;
+        to = swap;
+    }
+    if (from != items) memcpy(items, from, (size_t)n * sizeof(int));
+}
+
+struct SortContext {
+    const char* data;
+    const int* starts;
+    const int* frequencies;
+};
+
+static int CompareByCollation(int a, int b, void* context) {
+    SortContext* c = (SortContext*)context;
+    return CompareEntryLines(c->data + c->starts[a], c->data + c->starts[b]);
+}
+
+// Highest frequency first; equal frequencies keep their order.
+static int CompareByFrequency(int a, int b, void* context) {
+    SortContext* c = (SortContext*)context;
+    int fa = c->frequencies[a], fb = c->frequencies[b];
+    return fa > fb ? -1 : fa < fb ? 1 : 0;
+}
+
+// Writes count lines at offset at in the given order: each line's bytes, taken from
+// original (the region as it was before this step, starting at originalBase), and CR LF.
+static void PlaceLines(char* data, int at, const char* original, int originalBase, const int* starts,
+                       const int* lengths, const int* order, int count) {
+    int w = at;
+    for (int k = 0; k < count; k++) {
+        int line = order[k];
+        memcpy(data + w, original + (starts[line] - originalBase), (size_t)lengths[line]);
+        w += lengths[line];
+        data[w++] = '\r';
+        data[w++] = '\n';
+    }
+}
+
+int SortRegion(char* data, int length) {
+    int first = FirstEntryOffset(data, length);
+    if (first < 0) return 0;
+
+    // The sorted region: non-empty lines ending in CR LF, up to an empty line.
+    int count = 0;
+    int pos = first;
+    while (pos < length && !(data[pos] == '\r' && data[pos + 1] == '\n')) {
+        int end = LineEndOffset(data, length, pos);
+        if (end >= length) break;
+        count++;
+        pos = end + 2;
+    }
+    int regionEnd = pos;
+    if (count < 2) return 1;
+
+    int regionLength = regionEnd - first;
+    int* table = (int*)malloc((size_t)count * 5 * sizeof(int));
+    char* original = (char*)malloc((size_t)regionLength);
+    if (!table || !original) {
+        free(table);
+        free(original);
+        return 0;
+    }
+    int* starts = table;
+    int* lengths = table + count;
+    int* order = table + 2 * count;
+    int* temp = table + 3 * count;
+    int* frequencies = table + 4 * count;
+    memcpy(original, data + first, (size_t)regionLength);
+
+    pos = first;
+    for (int k = 0; k < count; k++) {
+        int end = LineEndOffset(data, length, pos);
+        starts[k] = pos;
+        lengths[k] = end - pos;
+        order[k] = k;
+        pos = end + 2;
+    }
+
+    // Step one: the whole lines in collation order. The lines are compared in place,
+    // ended by a zero written over their CR for the time of the sort.
+    for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = 0;
+    SortContext context = {data, starts, frequencies};
+    MergeSortIndices(order, temp, count, CompareByCollation, &context);
+    for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = '\r';
+    PlaceLines(data, first, original, first, starts, lengths, order, count);
+
+    // Step two: each run of lines sharing their first two bytes by frequency.
+    memcpy(original, data + first, (size_t)regionLength);
+    for (int k = 0; k < count; k++) temp[k] = lengths[order[k]];
+    pos = first;
+    for (int k = 0; k < count; k++) {
+        lengths[k] = temp[k];
+        starts[k] = pos;
+        frequencies[k] = EntryFrequency(data + pos, lengths[k]);
+        order[k] = k;
+        pos += lengths[k] + 2;
+    }
+    int runStart = 0;
+    while (runStart < count) {
+        const char* key = data + starts[runStart];
+        int runEnd = runStart + 1;
+        while (runEnd < count && data[starts[runEnd]] == key[0] && data[starts[runEnd] + 1] == key[1]) runEnd++;
+        int n = runEnd - runStart;
+        if (n > 1) {
+            MergeSortIndices(order + runStart, temp, n, CompareByFrequency, &context);
+            PlaceLines(data, starts[runStart], original, first, starts, lengths, order + runStart, n);
+        }
+        runStart = runEnd;
+    }
+    free(original);
+    free(table);
+    return 1;
+}
+
+int WriteDifferences(StoreFile file, const char* oldData, int oldLength, const char* newData, int newLength) {
+    int common = oldLength < newLength ? oldLength : newLength;
+    int lo = 0;
+    while (lo < common && oldData[lo] == newData[lo]) lo++;
+    if (lo == oldLength && lo == newLength) return 1;
+    int hi = newLength;
+    if (newLength == oldLength)
+        while (hi > lo && oldData[hi - 1] == newData[hi - 1]) hi--;
+    int ok = hi > lo ? WriteStoreFile(file, lo, newData + lo, hi - lo) : 1;
+    if (ok && newLength != oldLength) ok = SetStoreFileLength(file, newLength);
+    return ok;
+}
+
+char* CopyWithSpare(const char* data, int length) {
+    char* copy = (char*)calloc((size_t)length + kSpareBytes, 1);
+    if (copy) memcpy(copy, data, (size_t)length);
+    return copy;
+}
+
+int SortWordFile(const char* name, const char* word) {
+    if (!name || !word) return 0;
+    if (!word[0] || !word[1] || !word[2]) return 0;
+    WordFile wf;
+    if (!LoadWordFile(name, 0, &wf)) return 0;
+    int done = 0;
+    char* sorted = CopyWithSpare(wf.data, wf.length);
+    if (sorted && SortRegion(sorted, wf.length))
+        done = WriteDifferences(wf.file, wf.data, wf.length, sorted, wf.length);
+    free(sorted);
+    CloseWordFile(&wf);
+    return done;
+}
