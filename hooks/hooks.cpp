@@ -1,0 +1,138 @@
+// HOOKS.DLL: the keyboard, mouse and accessibility callbacks. Each one finds the main window
+// afresh by class, forwards the event as a message and returns; the only decision (withhold
+// a key or not) lives in key_decision.h.
+#include <windows.h>
+#include <oleacc.h>
+
+#include "hooks/key_decision.h"
+#include "shared/lexora_protocol.h"
+
+// Per-process: empty in the other processes the system maps this library into, where the
+// mouse callback still hands its (empty) handle to CallNextHookEx, which ignores it.
+static HHOOK g_keyboardHook;
+static HHOOK g_mouseHook;
+
+static HWND FindMainWindow(void) {
+    return FindWindowA(LEXORA_CLASS, NULL);
+}
+
+// Runs on the installing thread (the main program's message loop), so both messages reach
+// the main window procedure as direct calls, inside this call.
+static LRESULT CALLBACK KeyboardHookProc(int code, WPARAM message, LPARAM lParam) {
+    if (code < 0) return CallNextHookEx(g_keyboardHook, code, message, lParam);
+    HWND main = FindMainWindow();
+    if (!main) return CallNextHookEx(g_keyboardHook, code, message, lParam);
+    const KBDLLHOOKSTRUCT* event = (const KBDLLHOOKSTRUCT*)lParam;
+    // Taken before UM_KEY so the decision rests on the state before the engine saw the key.
+    int flags = (int)SendMessageA(main, UM_KEYFLAGS, 1, 0);
+    int umKey = UmKeyCode(KeyEventKindOf((unsigned)message));
+    if (umKey) SendMessageA(main, UM_KEY, umKey, (LPARAM)PackHalves((long)event->scanCode, (long)event->vkCode));
+    if (DecideKey(flags, (int)event->vkCode) == KEY_EAT) return 1;
+    return CallNextHookEx(g_keyboardHook, code, message, lParam);
+}
+
+// Runs in whichever thread of any application is about to take a mouse message. The mouse is
+// never withheld.
+static LRESULT CALLBACK MouseHookProc(int code, WPARAM message, LPARAM lParam) {
+    if (code < 0) return CallNextHookEx(g_mouseHook, code, message, lParam);
+    HWND main = FindMainWindow();
+    if (main) {
+        int button = message == WM_LBUTTONDOWN ? MOUSE_LEFT : message == WM_RBUTTONDOWN ? MOUSE_RIGHT : 0;
+        if (button) {
+            const MOUSEHOOKSTRUCT* mouse = (const MOUSEHOOKSTRUCT*)lParam;
+            SendMessageA(main, UM_MOUSEDOWN, button, (LPARAM)PackHalves(mouse->pt.y, mouse->pt.x));
+        }
+    }
+    return CallNextHookEx(g_mouseHook, code, message, lParam);
+}
+
+extern "C" {
+
+LRESULT WINAPI SetKeyboardProc(void) {
+    g_keyboardHook = SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardHookProc, GetModuleHandleA("HOOKS"), 0);
+    if (g_keyboardHook) return (LRESULT)g_keyboardHook;
+    char text[24];
+    FormatDecimal(GetLastError(), text, (int)sizeof text);
+    return MessageBoxA(NULL, text, "DEBUG ERROR", MB_OK);
+}
+
+LRESULT WINAPI KillKeyboardProc(void) {
+    BOOL result = UnhookWindowsHookEx(g_keyboardHook);
+    if (result) g_keyboardHook = NULL;
+    return result;
+}
+
+LRESULT WINAPI SetMouseProc(void) {
+    g_mouseHook = SetWindowsHookExA(WH_MOUSE, MouseHookProc, GetModuleHandleA("HOOKS"), 0);
+    return (LRESULT)g_mouseHook;
+}
+
+LRESULT WINAPI KillMouseProc(void) {
+    BOOL result = UnhookWindowsHookEx(g_mouseHook);
+    if (result) g_mouseHook = NULL;
+    return result;
+}
+
+}  // extern "C"
+
+// Screen rectangle of an accessible object; 0 when it cannot tell, and then nothing is
+// posted: a made-up position would move the list to a wrong place.
+static int Locate(IAccessible* object, VARIANT child, long* left, long* top, long* height) {
+    long width = 0;
+    *left = *top = *height = 0;
+    return object->accLocation(left, top, &width, height, child) == S_OK;
+}
+
+static void PostHalves(HWND main, UINT message, WPARAM code, long high, long low) {
+    PostMessageA(main, message, code, (LPARAM)PackHalves(high, low));
+}
+
+// Runs in-context, in the thread that raised the event, for every event of the registered
+// range: anything not handled returns right after the window lookup.
+extern "C" void CALLBACK WinEventProc(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG childId,
+                                      DWORD, DWORD) {
+    HWND main = FindMainWindow();
+    if (!main) return;
+    if (event == EVENT_OBJECT_DESTROY || event == EVENT_OBJECT_HIDE) {
+        if (objectId == OBJID_CARET)
+            PostMessageA(main, UM_CARET, event == EVENT_OBJECT_DESTROY ? CARET_DESTROYED : CARET_HIDDEN, 0);
+        return;
+    }
+    bool located = event == EVENT_OBJECT_SHOW || event == EVENT_SYSTEM_SCROLLINGSTART ||
+                   event == EVENT_OBJECT_LOCATIONCHANGE;
+    bool scrollEnd = event == EVENT_SYSTEM_SCROLLINGEND;
+    bool moveSize = event == EVENT_SYSTEM_MOVESIZESTART || event == EVENT_SYSTEM_MOVESIZEEND;
+    if (!located && !scrollEnd && !moveSize) return;
+
+    IAccessible* object = NULL;
+    VARIANT child;
+    VariantInit(&child);
+    HRESULT result = AccessibleObjectFromEvent(window, (DWORD)objectId, (DWORD)childId, &object, &child);
+    if (result != S_OK || !object) {
+        if (object) object->Release();
+        VariantClear(&child);
+        if (located) {
+            // The result code tells the two failures apart: S_OK without an object reports 0.
+            PostMessageA(main, UM_CARET, CARET_NO_OBJECT, (LPARAM)result);
+            PostMessageA(main, UM_SCROLLBAR, CARET_NO_OBJECT, (LPARAM)result);
+        }
+        return;
+    }
+    bool scrollBar = objectId == OBJID_VSCROLL || objectId == OBJID_HSCROLL;
+    long left, top, height;
+    if (located && objectId == OBJID_CARET) {
+        if (Locate(object, child, &left, &top, &height))
+            PostMessageA(main, UM_CARET, (WPARAM)PackHalves(height, CARET_MOVED), (LPARAM)PackHalves(top, left));
+    } else if ((located || scrollEnd) && scrollBar) {
+        if (Locate(object, child, &left, &top, &height)) PostHalves(main, UM_SCROLLBAR, located ? 1 : 2, top, left);
+    } else if (moveSize) {
+        PostMessageA(main, UM_MOVESIZE, event == EVENT_SYSTEM_MOVESIZESTART ? 1 : 2, 0);
+    }
+    object->Release();
+    VariantClear(&child);
+}
+
+// Does nothing: the library keeps no state that needs setting up or tearing down.
+BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) {
+    return TRUE;
+}

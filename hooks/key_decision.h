@@ -1,0 +1,90 @@
+// What the hook library decides about one keyboard event, free of windows.h so the same
+// rules run in the shipped DLL and in native unit tests.
+#pragma once
+
+#include "shared/lexora_protocol.h"
+
+// Whether a key reaches the application (pass) or is withheld from it and every later hook.
+enum KeyDecision { KEY_PASS, KEY_EAT };
+
+// The four event kinds the low-level keyboard hook sees, taken from its message number.
+enum KeyEventKind { KEY_EVENT_DOWN, KEY_EVENT_UP, KEY_EVENT_SYSDOWN, KEY_EVENT_SYSUP, KEY_EVENT_OTHER };
+
+// Virtual-key codes the decision looks at (values fixed by the system).
+enum {
+    HOOK_VK_TAB = 0x09,
+    HOOK_VK_RETURN = 0x0D,
+    HOOK_VK_SPACE = 0x20,
+    HOOK_VK_LEFT = 0x25,
+    HOOK_VK_UP = 0x26,
+    HOOK_VK_RIGHT = 0x27,
+    HOOK_VK_DOWN = 0x28,
+    HOOK_VK_0 = 0x30,
+    HOOK_VK_9 = 0x39
+};
+
+// Message numbers of the keyboard hook's event kinds.
+enum { HOOK_WM_KEYDOWN = 0x100, HOOK_WM_KEYUP = 0x101, HOOK_WM_SYSKEYDOWN = 0x104, HOOK_WM_SYSKEYUP = 0x105 };
+
+inline KeyEventKind KeyEventKindOf(unsigned message) {
+    switch (message) {
+    case HOOK_WM_KEYDOWN: return KEY_EVENT_DOWN;
+    case HOOK_WM_KEYUP: return KEY_EVENT_UP;
+    case HOOK_WM_SYSKEYDOWN: return KEY_EVENT_SYSDOWN;
+    case HOOK_WM_SYSKEYUP: return KEY_EVENT_SYSUP;
+    default: return KEY_EVENT_OTHER;
+    }
+}
+
+// The wParam of UM_KEY for an event kind; 0 means no UM_KEY is sent. Keys pressed with Alt
+// or F10 come as system keys and are not reported, though they are judged all the same.
+inline int UmKeyCode(KeyEventKind kind) {
+    if (kind == KEY_EVENT_DOWN) return KEY_DOWN;
+    if (kind == KEY_EVENT_UP) return KEY_UP;
+    return 0;
+}
+
+// Two numbers in one message parameter: each cut to its low 16 bits, zero-extended, so a
+// position left of or above the primary screen arrives as its 16-bit two's complement.
+inline unsigned long PackHalves(long high, long low) {
+    return ((unsigned long)(high & 0xFFFF) << 16) | (unsigned long)(low & 0xFFFF);
+}
+
+// The decision rests only on the flags word the main window answered before it saw the key
+// and on the key's virtual-key code: down or up, system key or not, typed or injected alike.
+inline KeyDecision DecideKey(int flags, int vk) {
+    if (!(flags & HF_LIST_VISIBLE)) return KEY_PASS;
+    bool eat = false;
+    switch (vk) {
+    case HOOK_VK_UP:
+    case HOOK_VK_DOWN: eat = !(flags & HF_HORIZONTAL_LIST); break;
+    case HOOK_VK_LEFT:
+    case HOOK_VK_RIGHT: eat = (flags & HF_HORIZONTAL_LIST) != 0; break;
+    case HOOK_VK_SPACE: eat = (flags & HF_SPACE_COMPLETES) != 0; break;
+    case HOOK_VK_RETURN: eat = (flags & HF_ENTER_COMPLETES) != 0; break;
+    case HOOK_VK_TAB: eat = (flags & HF_TAB_COMPLETES) != 0; break;
+    default:
+        // Digits of the main keyboard only: the keypad has codes of its own (0x60 to 0x69).
+        eat = vk >= HOOK_VK_0 && vk <= HOOK_VK_9 && (flags & HF_NUMBER_KEYS);
+        break;
+    }
+    return eat ? KEY_EAT : KEY_PASS;
+}
+
+// Writes value in decimal (the "DEBUG ERROR" box shows the system's error number this way);
+// returns the length, 0 when the buffer cannot hold all digits and the terminator.
+inline int FormatDecimal(unsigned long value, char* buffer, int capacity) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = (char)('0' + value % 10);
+        value /= 10;
+    } while (value);
+    if (!buffer || capacity <= n) {
+        if (buffer && capacity > 0) buffer[0] = 0;
+        return 0;
+    }
+    for (int i = 0; i < n; i++) buffer[i] = digits[n - 1 - i];
+    buffer[n] = 0;
+    return n;
+}
