@@ -1,0 +1,323 @@
+// The keystroke engine: follows the word being typed from key events alone, and decides
+// when to look up, complete, undo, fix punctuation and learn.
+#include "app/typing/engine.h"
+
+#include <cstring>
+
+#include "app/shell/program_state.h"
+#include "app/shell/settings.h"
+#include "app/typing/desktop.h"
+#include "app/typing/speech.h"
+#include "shared/bounded.h"
+#include "store/vocabank.h"
+
+TypingState g_typing;
+
+void ResetTypingState(void) { g_typing = TypingState{}; }
+
+static void ClearCompletedFlags(void) {
+    g_typing.justCompleted = 0;
+    g_typing.suffixCompleted = 0;
+}
+
+static int ListEntry(int index, char* out, int capacity) {
+    if (index < 0) return 0;
+    return DeskListText(index, out, capacity) >= 0;
+}
+
+// The speech step after a lookup that showed matches.
+static void SpeakLookup(void) {
+    if (!g_settings.SpeakEnabled) return;
+    SetPendingWord2(g_typing.currentWord, g_typing.remainder);
+    if (g_settings.SpeakSelection || g_settings.SpeakAll || !g_settings.SpeakOnComplete)
+        SpeakWord(g_speech.pendingWord, 0);
+}
+
+static void LookUp(void) {
+    GetWordList(g_typing.currentWord, MATCH_COUNT, 0, g_typing.matches, MATCH_CAPACITY,
+                g_typing.nextLetters);
+}
+
+static void RemainderFromFirstEntry(void) {
+    char entry[ENTRY_CAPACITY];
+    if (ListEntry(0, entry, sizeof entry)) SetRemainder(entry);
+}
+
+static void LookupAndShow(void) {
+    LookUp();
+    if (FillPage(1, PageSize()) == 0) {
+        // Nothing matches: the word stays, so Backspace can bring the matches back.
+        SetRemainder("");
+        DeskShowWindow(DESK_MAIN_WINDOW, 0);
+        DeskShowWindow(DESK_INLINE_WINDOW, 0);
+        return;
+    }
+    if (g_typing.anchorPending) {
+        AnchorAtCaret();
+        DeskRect unused;
+        int minimised = 0;
+        if (g_settings.MagActive && DeskFindTopWindow("The Magnifier", &unused, &minimised)) {
+            // A magnifier that follows the pointer then shows the caret and the list.
+            int x = g_typing.anchorX < 5 ? g_typing.anchorX : g_typing.anchorX - 5;
+            DeskSetCursorPos(x, g_typing.anchorY - 2);
+        }
+    }
+    if (g_settings.AllignOnWords == 2) AnchorAtCaret();
+    PlaceList();
+    RemainderFromFirstEntry();
+    if (g_settings.ShowInline) DeskShowWindow(DESK_INLINE_WINDOW, 1);
+    g_typing.anchorPending = 0;
+    SpeakLookup();
+}
+
+static void ShiftKey(int down) {
+    if (down) {
+        g_typing.shiftHoldOff = 1;
+        return;
+    }
+    g_typing.shiftReleaseCount = 3;
+    DeskSetTimer(IDT_SHIFT_RELEASE, 100);
+}
+
+static void ShiftReleaseTick(void) {
+    if (g_typing.shiftReleaseCount > 0) g_typing.shiftReleaseCount--;
+    if (g_typing.shiftReleaseCount == 0) {
+        g_typing.shiftHoldOff = 0;
+        DeskKillTimer(IDT_SHIFT_RELEASE);
+    }
+}
+
+static void ChooseEntry(int vk, int down) {
+    if (down) return;
+    char entry[ENTRY_CAPACITY];
+    int have = 0;
+    if (vk >= '0' && vk <= '9' && vk != g_settings.LexoraKey) {
+        int n = vk - '0';
+        if (DeskWindowVisible(DESK_MAIN_WINDOW) && n >= 1 && n <= DeskListCount() &&
+            ListEntry(n - 1, entry, sizeof entry)) {
+            SetRemainder(entry);
+            have = 1;
+        }
+    } else {
+        have = ListEntry(g_typing.selectedIndex, entry, sizeof entry);
+    }
+    if (have)
+        CompleteWith(entry, FROM_KEYBOARD);
+    else if (g_typing.justCompleted)
+        OfferSuffixes(FROM_KEYBOARD);
+}
+
+static void WordEndingKey(int vk, int down) {
+    if (!down) return;
+    if (vk == VK_CODE_SPACE) {
+        char word[WORD_CAPACITY];
+        CopyText(word, g_typing.currentWord);
+        Learn(word);
+    }
+    HideList();
+    ClearCompletedFlags();
+}
+
+static void Punctuation(int vk, int down) {
+    if (!DeskWindowVisible(DESK_MAIN_WINDOW) && !g_typing.justCompleted) return;
+    if (down) return;
+    g_typing.suffixCompleted = 0;
+    HideList();
+    if (g_typing.justCompleted)
+        FixPunctuation(vk);
+    else
+        InjectKeys("%%032");   // the word ends here; the punctuation wants a space after it
+    g_typing.justCompleted = 0;
+}
+
+static void Backspace(int down) {
+    if (!down) return;
+    if (g_settings.AllowVkBackUndo && g_typing.justCompleted) RestoreLastCompletion();
+    g_typing.selectedIndex = 0;
+    g_typing.pageStart = 1;
+    ClearCompletedFlags();
+    if (g_settings.AllignOnWords == 2) AnchorAtCaret();
+    int length = (int)strlen(g_typing.currentWord);
+    if (length < 2) {
+        HideList();   // deleting the first character ends the word
+        return;
+    }
+    g_typing.currentWord[length - 1] = 0;
+    LookUp();
+    if (FillPage(1, PageSize()) == 0) return;
+    PlaceList();
+    DeskShowWindow(DESK_INLINE_WINDOW, g_settings.ShowInline == 1);
+    char entry[ENTRY_CAPACITY];
+    if (ListEntry(0, entry, sizeof entry)) {
+        SetRemainder(entry);
+        SpeakLookup();
+    }
+}
+
+static void MoveSelection(int forward) {
+    DeskKillTimer(IDT_SPEAK_NEXT);
+    int count = DeskListCount();
+    if (count <= 0) return;
+    int page = PageSize();
+    if (forward) {
+        if (g_typing.selectedIndex < count - 1) {
+            g_typing.selectedIndex++;
+        } else if (FillPage(g_typing.pageStart + page, g_typing.pageStart + 2 * page - 1) > 0) {
+            g_typing.pageStart += page;
+            g_typing.selectedIndex = 0;
+        } else {
+            g_typing.selectedIndex = count - 1;
+        }
+    } else {
+        if (g_typing.selectedIndex > 0) {
+            g_typing.selectedIndex--;
+        } else {
+            int added = FillPage(g_typing.pageStart - page, g_typing.pageStart - 1);
+            if (added > 0) {
+                g_typing.pageStart -= page;
+                g_typing.selectedIndex = added - 1;
+            }
+        }
+    }
+    DeskListSelect(g_typing.selectedIndex);
+    char entry[ENTRY_CAPACITY];
+    if (ListEntry(g_typing.selectedIndex, entry, sizeof entry)) SetRemainder(entry);
+    if (g_settings.SpeakEnabled) {
+        SetPendingWord2(g_typing.currentWord, g_typing.remainder);
+        if (g_settings.SpeakSelection) SpeakWord(g_speech.pendingWord, 1);
+    }
+}
+
+static void ArrowKey(int vk, int down) {
+    if (!down) return;
+    int horizontal = g_settings.HorizontalList != 0;
+    int along = horizontal ? (vk == VK_CODE_LEFT || vk == VK_CODE_RIGHT)
+                           : (vk == VK_CODE_UP || vk == VK_CODE_DOWN);
+    if (!along) {
+        HideList();
+        ClearCompletedFlags();
+        return;
+    }
+    MoveSelection(vk == (horizontal ? VK_CODE_RIGHT : VK_CODE_DOWN));
+}
+
+static void EscapeKey(int down) {
+    if (!down) return;
+    char entry[ENTRY_CAPACITY];
+    int suffixShown = ListEntry(g_typing.selectedIndex, entry, sizeof entry) && entry[0] == '-';
+    if (g_typing.typing && !suffixShown) {
+        HideList();
+        ClearCompletedFlags();
+        return;
+    }
+    if (g_settings.AllowVkEscUndo && g_typing.justCompleted) UndoCompletion();
+}
+
+static void OrdinaryKey(int vk, int scan, int down) {
+    if (g_typing.controlDown) return;   // Control shortcuts never touch the word
+    if (down) {
+        // Here these are the less-than and greater-than signs and the unshifted 1.
+        if (vk == 188 || vk == 190 || vk == 49) return;
+        g_typing.selectedIndex = 0;
+        g_typing.pageStart = 1;
+        g_typing.typing = 1;
+        ClearCompletedFlags();
+        int ch = TranslateKey(vk, scan);
+        if (ch > 0) {
+            char one[2] = {(char)ch, 0};
+            AppendText(g_typing.currentWord, one);   // a full word drops the character
+        }
+        LookupAndShow();
+        return;
+    }
+    // The application's caret grew since the list was anchored: place the list anew.
+    // Only a list on show is placed, so a word without matches shows no stale list.
+    if (g_typing.anchoredHeight < g_typing.caretHeight && DeskWindowVisible(DESK_MAIN_WINDOW)) {
+        PlaceList();
+        char entry[ENTRY_CAPACITY];
+        if (ListEntry(0, entry, sizeof entry)) {
+            SetRemainder(entry);
+        } else {
+            g_typing.remainder[0] = 0;
+            DeskRepaintInline();
+        }
+        g_typing.anchoredHeight = g_typing.caretHeight;
+    }
+}
+
+void HandleKey(int vk, int scan, int down) {
+    vk &= 0xFFFF;
+    scan &= 0xFFFF;
+    if (down != KEY_DOWN && down != KEY_UP) return;
+    int isDown = down == KEY_DOWN;
+
+    if (vk == VK_CODE_LSHIFT || vk == VK_CODE_RSHIFT) return ShiftKey(isDown);
+    if (vk == VK_CODE_LCONTROL || vk == VK_CODE_RCONTROL) {
+        g_typing.controlDown = isDown;
+        return;
+    }
+    if (vk >= 33 && vk <= 36) {
+        if (isDown) {
+            HideList();
+            ClearCompletedFlags();
+        }
+        return;
+    }
+    int selectionKey = vk == g_settings.LexoraKey ||
+                       (vk >= '0' && vk <= '9' && !g_typing.shiftHoldOff && g_settings.UseNumbers);
+    if (selectionKey && DeskWindowVisible(DESK_MAIN_WINDOW)) return ChooseEntry(vk, isDown);
+    if (vk == VK_CODE_SPACE || vk == VK_CODE_ENTER || vk == VK_CODE_TAB)
+        return WordEndingKey(vk, isDown);
+    int shifted = g_typing.shiftHoldOff;
+    if ((!shifted && (vk == 186 || vk == 188 || vk == 190)) || (shifted && (vk == 191 || vk == 49)))
+        return Punctuation(vk, isDown);
+    if (vk == VK_CODE_BACK) return Backspace(isDown);
+    if (vk >= VK_CODE_LEFT && vk <= VK_CODE_DOWN) return ArrowKey(vk, isDown);
+    if (vk == VK_CODE_ESCAPE) return EscapeKey(isDown);
+    OrdinaryKey(vk, scan, isDown);
+}
+
+unsigned KeyFlags(unsigned query) {
+    unsigned flags = query & ~(unsigned)(HF_LIST_VISIBLE | HF_SPACE_COMPLETES | HF_ENTER_COMPLETES |
+                                         HF_TAB_COMPLETES | HF_HORIZONTAL_LIST | HF_NUMBER_KEYS);
+    if (DeskWindowVisible(DESK_MAIN_WINDOW)) flags |= HF_LIST_VISIBLE;
+    if (g_settings.LexoraKey == VK_CODE_SPACE) flags |= HF_SPACE_COMPLETES;
+    if (g_settings.LexoraKey == VK_CODE_ENTER) flags |= HF_ENTER_COMPLETES;
+    if (g_settings.LexoraKey == VK_CODE_TAB) flags |= HF_TAB_COMPLETES;
+    if (g_settings.HorizontalList) flags |= HF_HORIZONTAL_LIST;
+    if (g_settings.UseNumbers && !g_typing.shiftHoldOff) flags |= HF_NUMBER_KEYS;
+    return flags;
+}
+
+int TranslateKey(int vk, int scan) {
+    // Our own thread never has the focus, so its key state does not follow Shift: the
+    // hold-off stands in for it.
+    return DeskTranslateKey(vk & 0xFFFF, scan & 0xFFFF, g_typing.shiftHoldOff);
+}
+
+void RestoreLastCompletion(void) {
+    g_typing.anchorPending = 0;   // the list stays where the completed word began
+    g_typing.typing = 1;
+    CopyText(g_typing.currentWord, g_typing.lastCompletion);
+    if (g_settings.InsertSpaceAtEnd) AppendText(g_typing.currentWord, " ");
+    g_typing.selectedIndex = 0;
+    DeskListClear();
+}
+
+void TypingKeyGate(int vk, int scan, int down) {
+    if (g_typing.injectedKeys != 0 && !g_typing.escapeUndo) {
+        if (down == KEY_UP) g_typing.injectedKeys--;
+        return;
+    }
+    if (g_disabled == 0) HandleKey(vk, scan, down);
+}
+
+void TypingTimerTick(int id) {
+    switch (id) {
+    case IDT_HIDE: HideList(); break;
+    case IDT_SHIFT_RELEASE: ShiftReleaseTick(); break;
+    case IDT_SPEAK_RETRY:
+    case IDT_SPEAK_NEXT: SpeechTimerTick(id); break;
+    default: break;
+    }
+}

@@ -1,0 +1,142 @@
+// The typing assistant's portable core: keystroke engine, suggestion list logic,
+// completion output, inline window rules and background learning. No windows.h here:
+// everything that touches the desktop goes through app/typing/desktop.h.
+#pragma once
+
+#include "shared/lexora_protocol.h"
+
+enum {
+    WORD_CAPACITY = 400,        // current word, last completion, last prefix
+    REMAINDER_CAPACITY = 260,   // completion remainder
+    MATCH_CAPACITY = 2000,      // lookup result text
+    ENTRY_CAPACITY = 300,       // one list entry (the store gives at most 298 characters)
+    SEQUENCE_CAPACITY = 2000,   // one key sequence
+    LEARN_SLOT_COUNT = 5,
+    LEARN_WORD_CAPACITY = 260,
+    MATCH_COUNT = 18            // matches asked of the store per lookup
+};
+
+enum CompletionSource { FROM_KEYBOARD = 1, FROM_MOUSE = 2 };
+
+// Virtual-key codes the engine names.
+enum {
+    VK_CODE_BACK = 8, VK_CODE_TAB = 9, VK_CODE_ENTER = 13, VK_CODE_ESCAPE = 27, VK_CODE_SPACE = 32,
+    VK_CODE_LEFT = 37, VK_CODE_UP = 38, VK_CODE_RIGHT = 39, VK_CODE_DOWN = 40,
+    VK_CODE_LSHIFT = 160, VK_CODE_RSHIFT = 161, VK_CODE_LCONTROL = 162, VK_CODE_RCONTROL = 163,
+    VK_CODE_MINUS = 189
+};
+
+struct LearnSlot {
+    void* thread;          // set from the first start on; stays set after the worker ends
+    unsigned threadId;     // kept, not used
+    int minLength;         // MinAutoLearnLength when the word was handed over
+    char word[LEARN_WORD_CAPACITY];   // written only while no worker of this slot runs
+};
+
+// All state of the typing assistant. The program holds one (g_typing); tests start from a
+// fresh one with ResetTypingState.
+struct TypingState {
+    // Keystroke engine.
+    char currentWord[WORD_CAPACITY];
+    char remainder[REMAINDER_CAPACITY];
+    char lastCompletion[WORD_CAPACITY];
+    char lastPrefix[WORD_CAPACITY];
+    int justCompleted;
+    int suffixCompleted;
+    int typing;
+    int anchorPending = 1;
+    int selectedIndex;
+    int pageStart = 1;
+    int shiftHoldOff;
+    int shiftReleaseCount;
+    int controlDown;
+    int escapeUndo;
+    int doNotInterrupt;
+    char matches[MATCH_CAPACITY];
+    char nextLetters[MATCH_CAPACITY];   // the store fills it; nothing reads it
+    // Completion output: keys of our own still to come back through the hook.
+    int injectedKeys;
+    // Suggestion list.
+    int caretX, caretY, caretHeight;
+    int anchorX, anchorY, anchoredHeight;
+    int listWidth;
+    int horizontalWidth;
+    int lastPointerX, lastPointerY;
+    int menuOpen;
+    int menuIndex;
+    // Background learning; touched only by the user-interface thread.
+    LearnSlot slots[LEARN_SLOT_COUNT];
+};
+
+extern TypingState g_typing;
+// Only for a program start or a test: learning slots must hold no running worker.
+void ResetTypingState(void);
+
+// --- Keystroke engine ---------------------------------------------------------------
+// down: KEY_DOWN (2) or KEY_UP (1); any other value is ignored. vk and scan are cut to 16 bits.
+void HandleKey(int vk, int scan, int down);
+unsigned KeyFlags(unsigned query);
+// The character the key gives in the foreground layout, 0..255, or -1 for none.
+int TranslateKey(int vk, int scan);
+void RestoreLastCompletion(void);
+// The main window's key gate for one UM_KEY: skips our own injected keys, drops keys while
+// disabled, else hands the key to HandleKey.
+void TypingKeyGate(int vk, int scan, int down);
+// Timer ticks of the typing assistant (IDT_HIDE, IDT_SHIFT_RELEASE, the speech timers).
+void TypingTimerTick(int id);
+
+// --- Suggestion list ------------------------------------------------------------------
+// Field n (1-based) of the match buffer into out; 0 when the field is empty or missing.
+int MatchField(int n, char* out, int capacity);
+int FillPage(int first, int last);
+void AnchorAtCaret(void);
+void PlaceList(void);
+void HideList(void);
+int SetRemainder(const char* entry);
+// UM_CARET, already unpacked: code, caret height, screen position.
+void OnCaret(int code, int height, int x, int y);
+// UM_MOUSEDOWN: button 1 left, 2 right; screen position.
+void OnClick(int button, int x, int y);
+// The list procedure's and the list notifications' logic. item is the whole
+// LB_ITEMFROMPOINT answer (high word 1 outside the client area).
+void ListMouseMove(int x, int y, unsigned item);
+void ListRightButtonUp(unsigned item);
+void ListSelectionChanged(void);
+void ListDoubleClick(void);
+// Context menu: the entry it opens on (menu index = selected index); 0 when there is none.
+int ContextMenuEntry(char* out, int capacity);
+void DeleteMenuEntry(void);
+void SpeakMenuEntry(void);
+// Entries per page, HowManyWords held to what a page can show.
+int PageSize(void);
+
+// --- Completion output ----------------------------------------------------------------
+int InjectKeys(const char* sequence);
+// Writes the key sequence for text into out; returns its length.
+int TextToKeys(const char* text, char* out, int capacity);
+int SuffixKeys(const char* suffix, char* out, int capacity);
+void CompleteWith(const char* entry, int source);
+void OfferSuffixes(int source);
+void UndoCompletion(void);
+void FixPunctuation(int vk);
+int IsSuffixEntry(const char* entry);
+int IsAbbreviationEntry(const char* entry);
+
+// --- Inline window ----------------------------------------------------------------------
+// Where the inline window goes for the current caret (its size does not change).
+void InlinePosition(int* x, int* y);
+// Point size of the text when the size follows the caret (FixedSizeInline not 0).
+int InlineFontPoints(void);
+// Window size for a remainder of the given width in pixels.
+void InlineSize(int textWidth, int* width, int* height);
+// Left button down or right button up on it: speak the selected entry.
+void InlineClick(void);
+void InlineDoubleClick(void);
+
+// --- Background learning --------------------------------------------------------------
+// Upper-cases word in the caller's buffer and hands it to a worker when it may be learned.
+void Learn(char* word);
+// The worker: learns its slot's word when long enough. Exit code 0.
+unsigned LearningWorker(void* slot);
+// Waits for every running worker; called at program end.
+void StopLearning(void);

@@ -1,0 +1,365 @@
+// The simulated desktop behind the typing assistant's core (see fake_desktop.h).
+#include "app/typing/fake_desktop.h"
+
+#include <cstring>
+
+#include "app/shell/program_state.h"
+#include "app/shell/settings.h"
+#include "app/typing/engine.h"
+#include "app/typing/speech.h"
+#include "shared/bounded.h"
+#include "shared/lexora_protocol.h"
+
+FakeDesktop g_fake;
+
+// The US layout: unshifted and shifted characters of each key.
+struct UsKey { int vk; char plain, shifted; };
+static const UsKey kUsKeys[] = {
+    {32, ' ', ' '},   {48, '0', ')'},   {49, '1', '!'},   {50, '2', '@'},   {51, '3', '#'},
+    {52, '4', '$'},   {53, '5', '%'},   {54, '6', '^'},   {55, '7', '&'},   {56, '8', '*'},
+    {57, '9', '('},   {186, ';', ':'},  {187, '=', '+'},  {188, ',', '<'},  {189, '-', '_'},
+    {190, '.', '>'},  {191, '/', '?'},  {192, '`', '~'},  {219, '[', '{'},  {220, '\\', '|'},
+    {221, ']', '}'},  {222, '\'', '"'},
+};
+
+static int UsChar(int vk, int shift) {
+    if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk + 32;
+    for (const UsKey& k : kUsKeys)
+        if (k.vk == vk) return (unsigned char)(shift ? k.shifted : k.plain);
+    if (vk == 8) return 8;
+    if (vk == 9) return 9;
+    if (vk == 13) return 13;
+    if (vk == 27) return 27;
+    return -1;
+}
+
+int FakeUsKey(int ch) {
+    if (ch >= 'a' && ch <= 'z') return ch - 32;
+    if (ch >= 'A' && ch <= 'Z') return ch | 0x100;
+    for (const UsKey& k : kUsKeys) {
+        if ((unsigned char)k.plain == ch) return k.vk;
+        if ((unsigned char)k.shifted == ch) return k.vk | 0x100;
+    }
+    if (ch == '\n' || ch == '\r') return 13;
+    if (ch == '\t') return 9;
+    return -1;
+}
+
+static FakeWindow& Window(int window) { return g_fake.windows[window == DESK_INLINE_WINDOW ? 1 : 0]; }
+
+static int TimerSlot(int id) {
+    int slot = id - 1000;
+    return slot >= 0 && slot < FAKE_TIMER_CAPACITY ? slot : -1;
+}
+
+void FakeReportCaret(void) {
+    g_fake.reportedCaretX = g_fake.documentX + g_fake.cursor * FAKE_CHAR_WIDTH;
+    OnCaret(CARET_MOVED, g_fake.caretHeight, g_fake.reportedCaretX, g_fake.documentY);
+}
+
+// The application's caret event after a key: only when the caret moved.
+static void ReportCaret(void) {
+    if (g_fake.documentX + g_fake.cursor * FAKE_CHAR_WIDTH != g_fake.reportedCaretX) FakeReportCaret();
+}
+
+void FakeCaret(int x, int y, int height) { OnCaret(CARET_MOVED, height, x, y); }
+
+// What the application does with a key it receives.
+static void DocumentKey(int vk, int down) {
+    if (vk == 160 || vk == 161 || vk == 16) {
+        g_fake.documentShift = down;
+        return;
+    }
+    if (!down) return;
+    int length = (int)strlen(g_fake.document);
+    if (vk == 8) {
+        if (g_fake.cursor > 0) {
+            memmove(g_fake.document + g_fake.cursor - 1, g_fake.document + g_fake.cursor,
+                    length - g_fake.cursor + 1);
+            g_fake.cursor--;
+        }
+        return;
+    }
+    if (vk == 37) { if (g_fake.cursor > 0) g_fake.cursor--; return; }
+    if (vk == 39) { if (g_fake.cursor < length) g_fake.cursor++; return; }
+    if (vk == 36) { g_fake.cursor = 0; return; }
+    if (vk == 35) { g_fake.cursor = length; return; }
+    int ch = UsChar(vk, g_fake.documentShift);
+    if (ch == 27 || ch < 0) return;
+    if (ch == 13) ch = '\n';
+    if (length >= FAKE_DOCUMENT_CAPACITY - 1) return;
+    memmove(g_fake.document + g_fake.cursor + 1, g_fake.document + g_fake.cursor,
+            length - g_fake.cursor + 1);
+    g_fake.document[g_fake.cursor++] = (char)ch;
+}
+
+// The keyboard hook: the flags word before the key, the key gate, then withholding.
+static void HookEvent(int vk, int down) {
+    unsigned flags = KeyFlags(1);
+    TypingKeyGate(vk, 0, down ? KEY_DOWN : KEY_UP);
+    int withheld = 0;
+    if (flags & HF_LIST_VISIBLE) {
+        int horizontal = (flags & HF_HORIZONTAL_LIST) != 0;
+        if (vk == 38 || vk == 40) withheld = !horizontal;
+        else if (vk == 37 || vk == 39) withheld = horizontal;
+        else if (vk >= '0' && vk <= '9') withheld = (flags & HF_NUMBER_KEYS) != 0;
+        else if (vk == 32) withheld = (flags & HF_SPACE_COMPLETES) != 0;
+        else if (vk == 13) withheld = (flags & HF_ENTER_COMPLETES) != 0;
+        else if (vk == 9) withheld = (flags & HF_TAB_COMPLETES) != 0;
+    }
+    if (withheld) {
+        g_fake.withheldKeys++;
+        return;
+    }
+    DocumentKey(vk, down);
+}
+
+void FakeKeyEvent(int vk, int down) {
+    HookEvent(vk, down);
+    ReportCaret();
+}
+
+void FakePress(int vk) {
+    FakeKeyEvent(vk, 1);
+    FakeKeyEvent(vk, 0);
+}
+
+void FakeType(const char* text) {
+    for (int i = 0; text[i]; i++) {
+        int key = FakeUsKey((unsigned char)text[i]);
+        if (key < 0) continue;
+        if (key & 0x100) FakeKeyEvent(VK_CODE_LSHIFT, 1);
+        FakePress(key & 0xFF);
+        if (key & 0x100) {
+            FakeKeyEvent(VK_CODE_LSHIFT, 0);
+            while (FakeTick(IDT_SHIFT_RELEASE)) {}
+        }
+    }
+}
+
+int FakeTimerRunning(int id) {
+    int slot = TimerSlot(id);
+    return slot >= 0 && g_fake.timerRunning[slot];
+}
+
+int FakeTick(int id) {
+    if (!FakeTimerRunning(id)) return 0;
+    TypingTimerTick(id);
+    ReportCaret();
+    return 1;
+}
+
+void FakeClick(int button, int x, int y) { OnClick(button, x, y); }
+
+const char* FakeListText(void) {
+    static char text[FAKE_LIST_CAPACITY * 300];
+    text[0] = 0;
+    for (int i = 0; i < g_fake.listCount; i++) {
+        AppendText(text, g_fake.list[i]);
+        AppendText(text, ",");
+    }
+    return text;
+}
+
+void FakeSetSetting(const char* name, const char* value) {
+    for (int i = 0; i < g_fake.settingCount; i++) {
+        if (strcmp(g_fake.settings[i].name, name) == 0) {
+            CopyText(g_fake.settings[i].value, value);
+            return;
+        }
+    }
+    if (g_fake.settingCount >= FAKE_SETTING_CAPACITY) return;
+    CopyText(g_fake.settings[g_fake.settingCount].name, name);
+    CopyText(g_fake.settings[g_fake.settingCount].value, value);
+    g_fake.settingCount++;
+}
+
+void FakeAddTopWindow(const char* className, DeskRect rect, int minimised) {
+    if (g_fake.topWindowCount >= FAKE_TOP_WINDOW_CAPACITY) return;
+    FakeTopWindow& w = g_fake.topWindows[g_fake.topWindowCount++];
+    CopyText(w.className, className);
+    w.rect = rect;
+    w.minimised = minimised;
+}
+
+void FakeRunHeldThreads(void) {
+    for (int i = 0; i < g_fake.threadCount; i++) {
+        FakeThread& t = g_fake.threads[i];
+        if (t.ended || t.closed) continue;
+        t.proc(t.arg);
+        t.ended = 1;
+    }
+}
+
+void ResetFakeDesktop(void) {
+    g_fake = FakeDesktop{};
+    g_fake.metrics = DeskMetrics{1280, 1024, 1280, 4, 4, 1, 1};
+    g_fake.listSelection = -1;
+    g_fake.documentX = 100;
+    g_fake.documentY = 200;
+    g_fake.caretHeight = FAKE_CARET_HEIGHT;
+    g_settings = Settings{};
+    g_disabled = 0;
+    ResetTypingState();
+    g_speech = SpeechState{};
+    g_typing.horizontalWidth = 34 * g_settings.FontSizeList;   // as CreateFonts sets it
+    FakeReportCaret();
+}
+
+// --- The seam ---------------------------------------------------------------------------
+
+int DeskWindowVisible(int window) { return Window(window).visible; }
+void DeskShowWindow(int window, int show) { Window(window).visible = show != 0; }
+
+void DeskPlaceWindow(int window, int x, int y, int width, int height) {
+    FakeWindow& w = Window(window);
+    w.rect = DeskRect{x, y, x + width, y + height};
+    w.visible = 1;
+}
+
+void DeskMoveWindow(int window, int x, int y) {
+    FakeWindow& w = Window(window);
+    int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+    w.rect = DeskRect{x, y, x + width, y + height};
+}
+
+int DeskWindowRect(int window, DeskRect* rect) {
+    *rect = Window(window).rect;
+    return 1;
+}
+
+void DeskRepaintInline(void) {
+    CopyText(g_fake.inlineText, g_typing.remainder);
+    g_fake.inlinePaints++;
+    FakeWindow& w = Window(DESK_INLINE_WINDOW);
+    if (!w.visible) return;   // a hidden window gets no paint
+    int width, height;
+    InlineSize((int)strlen(g_typing.remainder) * FAKE_CHAR_WIDTH, &width, &height);
+    w.rect.right = w.rect.left + width;
+    w.rect.bottom = w.rect.top + height;
+}
+
+void DeskListRecreate(int horizontal, int width, int height, int columnWidth) {
+    g_fake.listCount = 0;
+    g_fake.listSelection = -1;
+    g_fake.listHorizontal = horizontal;
+    g_fake.listWidth = width;
+    g_fake.listHeight = height;
+    g_fake.listColumnWidth = columnWidth;
+    g_fake.listRecreations++;
+}
+
+void DeskListClear(void) {
+    g_fake.listCount = 0;
+    g_fake.listSelection = -1;
+}
+
+void DeskListAdd(const char* text) {
+    if (g_fake.listCount >= FAKE_LIST_CAPACITY) return;
+    CopyText(g_fake.list[g_fake.listCount++], text);
+}
+
+int DeskListCount(void) { return g_fake.listCount; }
+
+int DeskListText(int index, char* out, int capacity) {
+    if (index < 0 || index >= g_fake.listCount) return -1;
+    return CopyBounded(out, capacity, g_fake.list[index]);
+}
+
+void DeskListSelect(int index) {
+    g_fake.listSelection = index >= 0 && index < g_fake.listCount ? index : -1;
+}
+
+int DeskListSelection(void) { return g_fake.listSelection; }
+
+int DeskMeasureListText(const char* text) { return (int)strlen(text) * FAKE_CHAR_WIDTH; }
+
+void DeskSetTimer(int id, int milliseconds) {
+    int slot = TimerSlot(id);
+    if (slot < 0) return;
+    g_fake.timerRunning[slot] = 1;
+    g_fake.timerInterval[slot] = milliseconds;
+}
+
+void DeskKillTimer(int id) {
+    int slot = TimerSlot(id);
+    if (slot >= 0) g_fake.timerRunning[slot] = 0;
+}
+
+int DeskSendInput(const DeskKey* keys, int count) {
+    g_fake.sendInputCalls++;
+    g_fake.injectedCount = 0;
+    for (int i = 0; i < count; i++) {
+        if (g_fake.injectedCount < FAKE_KEY_LOG_CAPACITY) g_fake.injected[g_fake.injectedCount++] = keys[i];
+        HookEvent(keys[i].vk, !keys[i].up);
+    }
+    return count;
+}
+
+int DeskTranslateKey(int vk, int, int shiftDown) { return UsChar(vk, shiftDown); }
+
+int DeskKeyForChar(int ch) { return FakeUsKey(ch); }
+
+void DeskUpperCase(char* text) {
+    for (; *text; text++)
+        if (*text >= 'a' && *text <= 'z') *text = (char)(*text - 32);
+}
+
+void DeskGetMetrics(DeskMetrics* metrics) { *metrics = g_fake.metrics; }
+
+int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised) {
+    for (int i = 0; i < g_fake.topWindowCount; i++) {
+        if (strcmp(g_fake.topWindows[i].className, className) == 0) {
+            *rect = g_fake.topWindows[i].rect;
+            *minimised = g_fake.topWindows[i].minimised;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void DeskSetCursorPos(int x, int y) {
+    g_fake.cursorX = x;
+    g_fake.cursorY = y;
+    g_fake.cursorMoves++;
+}
+
+void* DeskStartThread(DeskThreadProc proc, void* arg, unsigned* threadId) {
+    // A closed thread's record is taken again, so long runs never run out.
+    int index = 0;
+    while (index < g_fake.threadCount && !g_fake.threads[index].closed) index++;
+    if (index == g_fake.threadCount) {
+        if (g_fake.threadCount >= FAKE_THREAD_CAPACITY) return 0;
+        g_fake.threadCount++;
+    }
+    FakeThread& t = g_fake.threads[index];
+    t = FakeThread{proc, arg, 0, 0};
+    *threadId = (unsigned)(index + 1);
+    g_fake.threadStarts++;
+    if (g_fake.threadMode == FAKE_THREADS_AT_ONCE) {
+        proc(arg);
+        t.ended = 1;
+    }
+    return &t;
+}
+
+int DeskFirstEndedThread(void* const* threads, int count) {
+    for (int i = 0; i < count; i++)
+        if (threads[i] && ((FakeThread*)threads[i])->ended) return i;
+    return -1;
+}
+
+void DeskWaitThread(void* thread) {
+    FakeThread* t = (FakeThread*)thread;
+    if (t->ended) return;
+    t->proc(t->arg);
+    t->ended = 1;
+}
+
+void DeskCloseThread(void* thread) { ((FakeThread*)thread)->closed = 1; }
+
+int DeskReadTextSetting(const char* name, const char* fallback, char* out, int capacity) {
+    for (int i = 0; i < g_fake.settingCount; i++)
+        if (strcmp(g_fake.settings[i].name, name) == 0) return CopyBounded(out, capacity, g_fake.settings[i].value);
+    return CopyBounded(out, capacity, fallback);
+}

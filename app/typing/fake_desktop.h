@@ -1,0 +1,97 @@
+// A simulated desktop for the typing assistant's core, for tests and tools: a list box,
+// windows with rectangles and visibility, timers ticked by hand, a US keyboard layout, a
+// document that receives the keys the application would get, and a keyboard hook that runs
+// the key gate for every key, typed or injected, and withholds keys as HOOKS.DLL does.
+// Injected keys come back through that hook while DeskSendInput runs, as on Windows.
+#pragma once
+
+#include "app/typing/desktop.h"
+
+enum {
+    FAKE_LIST_CAPACITY = 64,
+    FAKE_DOCUMENT_CAPACITY = 4000,
+    FAKE_TOP_WINDOW_CAPACITY = 4,
+    FAKE_SETTING_CAPACITY = 8,
+    FAKE_THREAD_CAPACITY = 32,
+    FAKE_KEY_LOG_CAPACITY = 256,
+    FAKE_TIMER_CAPACITY = 16,   // ids 1000 to 1015
+    FAKE_CHAR_WIDTH = 8,        // every character measures this many pixels
+    FAKE_CARET_HEIGHT = 16
+};
+
+enum FakeThreadMode {
+    FAKE_THREADS_AT_ONCE,   // a started worker runs to its end before DeskStartThread returns
+    FAKE_THREADS_HELD       // workers wait until FakeRunHeldThreads
+};
+
+struct FakeWindow { int visible; DeskRect rect; };
+struct FakeTopWindow { char className[100]; DeskRect rect; int minimised; };
+struct FakeThread { DeskThreadProc proc; void* arg; int ended; int closed; };
+struct FakeSetting { char name[16]; char value[260]; };
+
+struct FakeDesktop {
+    FakeWindow windows[2];            // DESK_MAIN_WINDOW, DESK_INLINE_WINDOW
+    char list[FAKE_LIST_CAPACITY][300];
+    int listCount;
+    int listSelection;
+    int listHorizontal, listWidth, listHeight, listColumnWidth;
+    int listRecreations;
+    char inlineText[260];             // the remainder at the last repaint
+    int inlinePaints;
+    int timerRunning[FAKE_TIMER_CAPACITY];
+    int timerInterval[FAKE_TIMER_CAPACITY];
+    DeskMetrics metrics;
+    FakeTopWindow topWindows[FAKE_TOP_WINDOW_CAPACITY];
+    int topWindowCount;
+    int cursorX, cursorY, cursorMoves;
+    FakeSetting settings[FAKE_SETTING_CAPACITY];
+    int settingCount;
+    // The document of the application with the focus, one line.
+    char document[FAKE_DOCUMENT_CAPACITY];
+    int cursor;
+    int documentShift;                // Shift as the application sees it
+    int documentX, documentY;         // screen position of the document's first character
+    int caretHeight;                  // of the document's caret
+    int reportedCaretX;               // last caret position posted to the engine
+    // Injection.
+    int sendInputCalls;
+    DeskKey injected[FAKE_KEY_LOG_CAPACITY];   // the events of the latest DeskSendInput
+    int injectedCount;
+    int withheldKeys;                 // events the hook kept from the application
+    // Threads.
+    int threadMode;
+    FakeThread threads[FAKE_THREAD_CAPACITY];
+    int threadCount;
+    int threadStarts;                 // workers ever started
+};
+
+extern FakeDesktop g_fake;
+
+// A fresh desktop, fresh settings (the built-in defaults), a fresh engine state, no stored
+// text settings, and the caret reported at the document's start.
+void ResetFakeDesktop(void);
+
+// One key event as the user makes it: through the hook (flags, key gate, withholding) to the
+// document; then the application's new caret position is reported, as its caret event would.
+void FakeKeyEvent(int vk, int down);
+void FakePress(int vk);                   // down and up
+// Types text on the US layout; capitals with Shift, after which the Shift hold-off is let
+// run out as it does when typing at a usual pace.
+void FakeType(const char* text);
+// One tick of a running timer; 0 when the timer is not running.
+int FakeTick(int id);
+int FakeTimerRunning(int id);
+// A mouse button press on the screen (UM_MOUSEDOWN).
+void FakeClick(int button, int x, int y);
+// The caret the application reports (UM_CARET code 1).
+void FakeCaret(int x, int y, int height);
+// Reports the document's caret now (after moving documentX, documentY or caretHeight).
+void FakeReportCaret(void);
+
+// The list box entries joined by commas ("hello,help,"), for assertions.
+const char* FakeListText(void);
+void FakeSetSetting(const char* name, const char* value);
+void FakeAddTopWindow(const char* className, DeskRect rect, int minimised);
+void FakeRunHeldThreads(void);
+// The virtual-key code and Shift (0x100) for a character on the US layout; -1 for none.
+int FakeUsKey(int ch);

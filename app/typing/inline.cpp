@@ -1,0 +1,35 @@
+// The inline window's rules: it shows the completion remainder right of the caret, as tall
+// as the caret (or twice FontSizeInline) and as wide as its text plus one caret height.
+#include "app/shell/settings.h"
+#include "app/typing/desktop.h"
+#include "app/typing/engine.h"
+#include "app/typing/speech.h"
+
+void InlinePosition(int* x, int* y) {
+    *x = g_typing.caretX + 5;
+    if (g_settings.FixedSizeInline)
+        *y = g_typing.caretY;   // top lines up with the caret's top
+    else
+        *y = g_typing.caretY + g_typing.caretHeight - 2 * g_settings.FontSizeInline;
+}
+
+int InlineFontPoints(void) { return (2 * g_typing.caretHeight) / 3; }
+
+void InlineSize(int textWidth, int* width, int* height) {
+    int h = g_typing.caretHeight;
+    *width = h + textWidth;
+    *height = g_settings.FixedSizeInline ? h : 2 * g_settings.FontSizeInline;
+}
+
+void InlineClick(void) {
+    char entry[ENTRY_CAPACITY];
+    if (DeskListText(g_typing.selectedIndex, entry, sizeof entry) < 0) return;
+    SetPendingWord(entry);
+    SpeakWord(g_speech.pendingWord, 1);
+}
+
+void InlineDoubleClick(void) {
+    char entry[ENTRY_CAPACITY];
+    if (DeskListText(DeskListSelection(), entry, sizeof entry) < 0) return;
+    CompleteWith(entry, FROM_MOUSE);
+}

@@ -1,0 +1,53 @@
+// Background learning: finished words go to the word store on short-lived workers, at most
+// five at a time, because rewriting a word file is too slow for the keyboard hook.
+#include "app/shell/settings.h"
+#include "app/typing/desktop.h"
+#include "app/typing/engine.h"
+#include "shared/bounded.h"
+#include "store/vocabank.h"
+
+#include <cstring>
+
+unsigned LearningWorker(void* argument) {
+    LearnSlot* slot = (LearnSlot*)argument;
+    if ((int)strlen(slot->word) > slot->minLength) TypedWord(slot->word);
+    return 0;
+}
+
+static void StartWorker(LearnSlot* slot, const char* word) {
+    CopyText(slot->word, word);
+    slot->minLength = g_settings.MinAutoLearnLength;
+    unsigned id = 0;
+    slot->thread = DeskStartThread(LearningWorker, slot, &id);
+    slot->threadId = slot->thread ? id : 0;
+}
+
+void Learn(char* word) {
+    DeskUpperCase(word);
+    if (!g_settings.EnableAutoLearn) return;
+    if (word[0] < 'A' || word[0] > 'Z') return;   // digits, suffixes, marks, accents, nothing
+    for (int i = 0; i < LEARN_SLOT_COUNT; i++) {
+        if (!g_typing.slots[i].thread) {
+            StartWorker(&g_typing.slots[i], word);
+            return;
+        }
+    }
+    void* threads[LEARN_SLOT_COUNT];
+    for (int i = 0; i < LEARN_SLOT_COUNT; i++) threads[i] = g_typing.slots[i].thread;
+    int ended = DeskFirstEndedThread(threads, LEARN_SLOT_COUNT);
+    if (ended < 0) return;   // five workers busy: the word is dropped rather than wait
+    DeskCloseThread(g_typing.slots[ended].thread);
+    g_typing.slots[ended].thread = 0;
+    StartWorker(&g_typing.slots[ended], word);
+}
+
+void StopLearning(void) {
+    // A worker cut off at program end could leave a word file half rewritten.
+    for (int i = 0; i < LEARN_SLOT_COUNT; i++) {
+        LearnSlot* slot = &g_typing.slots[i];
+        if (!slot->thread) continue;
+        DeskWaitThread(slot->thread);
+        DeskCloseThread(slot->thread);
+        slot->thread = 0;
+    }
+}

@@ -1,0 +1,266 @@
+// The suggestion list: fills the list box from the lookup result, places the list at the
+// caret, keeps the completion remainder in step with the selection, follows the caret and
+// ends the word on a click elsewhere.
+#include <cstring>
+
+#include "app/shell/settings.h"
+#include "app/typing/desktop.h"
+#include "app/typing/engine.h"
+#include "app/typing/speech.h"
+#include "shared/bounded.h"
+#include "store/vocabank.h"
+
+int PageSize(void) {
+    int page = g_settings.HowManyWords;
+    if (page < 1) return 1;
+    if (page > MATCH_COUNT) return MATCH_COUNT;
+    return page;
+}
+
+int MatchField(int n, char* out, int capacity) {
+    if (capacity > 0) out[0] = 0;
+    if (n < 1) return 0;
+    // The result text as if a comma stood in front of it, cut to the buffer's size.
+    const char* p = g_typing.matches;
+    const char* end = g_typing.matches + strnlen(g_typing.matches, MATCH_CAPACITY - 1);
+    for (int commas = 1; commas < n; commas++) {
+        const char* comma = (const char*)memchr(p, ',', end - p);
+        if (!comma) return 0;
+        p = comma + 1;
+    }
+    const char* stop = (const char*)memchr(p, ',', end - p);
+    int length = (int)((stop ? stop : end) - p);
+    if (length >= capacity) length = capacity - 1;
+    if (length <= 0) return 0;
+    memcpy(out, p, length);
+    out[length] = 0;
+    return 1;
+}
+
+int FillPage(int first, int last) {
+    int fs = g_settings.FontSizeList;
+    g_typing.listWidth = 10 * fs;
+    char field[ENTRY_CAPACITY];
+    if (!MatchField(first, field, sizeof field)) return 0;   // nothing there: keep the entries
+    DeskListClear();
+    DeskMetrics metrics;
+    DeskGetMetrics(&metrics);
+    int added = 0;
+    for (int n = first; n <= last && MatchField(n, field, sizeof field); n++) {
+        int width = DeskMeasureListText(field) + 3 * fs;
+        if (width > g_typing.listWidth) g_typing.listWidth = width;
+        if (g_typing.listWidth > metrics.primaryWidth / 2) g_typing.listWidth = metrics.primaryWidth / 2;
+        DeskListAdd(field);
+        added++;
+    }
+    DeskListSelect(0);
+    return added;
+}
+
+void AnchorAtCaret(void) {
+    g_typing.anchorX = g_typing.caretX;
+    g_typing.anchorY = g_typing.caretY;
+    g_typing.anchoredHeight = g_typing.caretHeight;
+}
+
+void PlaceList(void) {
+    int fs = g_settings.FontSizeList;
+    int n = DeskListCount();
+    if (n < 1) n = 1;
+    int ax = g_typing.anchorX, ay = g_typing.anchorY;
+    int h = g_typing.caretHeight, cy = g_typing.caretY;
+    DeskMetrics m;
+    DeskGetMetrics(&m);
+    int fx = m.frameX, bx = m.borderX, fy = m.frameY, by = m.borderY;
+    int W = m.virtualWidth, H = m.virtualHeight;
+    int horizontal = g_settings.HorizontalList != 0;
+
+    // With words from the list, the entries' text (right of the numbers) lines up with the word.
+    int s = g_settings.AllignOnWords == 1 ? 2 * fs : 0;
+    int x = ax - s;
+    int y = ay + h + 10;
+    if (g_settings.AllignOnWords != 0 && x <= 0) x = 0;
+    int width = horizontal ? g_typing.horizontalWidth : g_typing.listWidth;
+    int height = horizontal ? 2 * fs : 2 * fs * n;
+
+    if (ax - s + width + 2 * (fx - bx) > W) x = W - 2 * (fx + bx) - width;
+    if (x < 0) x = 0;
+    if (ay + h + 10 + 2 * fy + height > H && height + 2 * fy + 10 < ay) y = cy - 2 * fy - 10 - height;
+    if (y < 0) y = 0;
+
+    DeskRect kb;
+    int minimised = 0;
+    int found = DeskFindTopWindow(g_settings.KeyboardClass1, &kb, &minimised);
+    if (!found) found = DeskFindTopWindow(g_settings.KeyboardClass2, &kb, &minimised);
+    if (found && !minimised) {
+        int kh = kb.bottom - kb.top;
+        if (horizontal && kh > 70) {
+            width = (kb.right - kb.left) - 2 * (fx - bx);
+            x = kb.left;
+            if (kb.top + kh / 2 > H / 2)
+                y = kb.top - 2 * fs - 2 * (fy - by);   // lower edge touches the keyboard's top
+            else
+                y = kb.bottom;
+        } else if (!horizontal && kh < 70) {
+            height = kh - 2 * (fy - by);
+            y = kb.top;
+            if (kb.left + (kb.right - kb.left) / 2 > W / 2)
+                x = kb.left - width - 2 * (fx - bx);
+            else
+                x = kb.right;
+        }
+    }
+
+    DeskPlaceWindow(DESK_MAIN_WINDOW, x, y, width + 2 * (fx - bx), height + 2 * (fy - by));
+    DeskListRecreate(horizontal, width, height, 12 * fs);
+    FillPage(1, PageSize());
+}
+
+void HideList(void) {
+    g_typing.anchorPending = 1;
+    g_typing.pageStart = 1;
+    g_typing.typing = 0;
+    g_typing.currentWord[0] = 0;
+    g_typing.selectedIndex = 0;
+    DeskListClear();
+    DeskShowWindow(DESK_MAIN_WINDOW, 0);
+    DeskShowWindow(DESK_INLINE_WINDOW, 0);
+    DeskKillTimer(IDT_SPEAK_RETRY);
+    DeskKillTimer(IDT_SPEAK_NEXT);
+}
+
+int SetRemainder(const char* entry) {
+    int k = (int)strlen(g_typing.currentWord);
+    int length = (int)strlen(entry);
+    int result = 0;
+    if (k >= length || length == 0) {
+        g_typing.remainder[0] = 0;
+    } else {
+        int from;   // 0-based start of the remainder
+        if (entry[0] == '-')
+            from = 1;
+        else if (length >= 3 && entry[1] == '=' && entry[2] == '=')
+            from = 3;
+        else if (length >= 4 && entry[1] != '=' && entry[2] == '=' && entry[3] == '=')
+            from = 4;
+        else if (length >= 5 && entry[4] == '=')
+            from = 5;
+        else
+            from = k;   // the store matched the typed characters already, case aside
+        CopyText(g_typing.remainder, entry + from);
+        result = 1;
+    }
+    if (g_settings.ShowInline) DeskRepaintInline();
+    return result;
+}
+
+void OnCaret(int code, int height, int x, int y) {
+    if (code == CARET_MOVED) {
+        DeskKillTimer(IDT_HIDE);
+        if (x == 0 && y == 0) return;
+        g_typing.caretX = x;
+        g_typing.caretY = y;
+        if (height != 0) g_typing.caretHeight = height;
+        if (DeskWindowVisible(DESK_INLINE_WINDOW)) {
+            int ix, iy;
+            InlinePosition(&ix, &iy);
+            DeskMoveWindow(DESK_INLINE_WINDOW, ix, iy);
+        }
+    } else if (code == CARET_DESTROYED) {
+        if (!g_typing.menuOpen) DeskSetTimer(IDT_HIDE, 200);
+    }
+}
+
+static int Inside(const DeskRect& r, int x, int y) {
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+void OnClick(int button, int x, int y) {
+    if (button != MOUSE_LEFT && button != MOUSE_RIGHT) return;
+    DeskRect r;
+    if (DeskWindowRect(DESK_MAIN_WINDOW, &r) && Inside(r, x, y)) return;
+    if (DeskWindowRect(DESK_INLINE_WINDOW, &r) && Inside(r, x, y)) return;
+    int minimised = 0;
+    if ((DeskFindTopWindow(g_settings.KeyboardClass1, &r, &minimised) ||
+         DeskFindTopWindow(g_settings.KeyboardClass2, &r, &minimised)) &&
+        Inside(r, x, y))
+        return;
+    HideList();
+    g_typing.lastPrefix[0] = 0;
+    g_typing.lastCompletion[0] = 0;
+    g_typing.currentWord[0] = 0;
+    // The caret has likely moved: an undo now would delete text that is not the completion.
+    g_typing.justCompleted = 0;
+    g_typing.suffixCompleted = 0;
+}
+
+static void SelectAndSpeak(int index, int single) {
+    char entry[ENTRY_CAPACITY];
+    if (DeskListText(index, entry, sizeof entry) < 0) return;
+    SetRemainder(entry);
+    if (g_settings.SpeakEnabled) {
+        SetPendingWord(entry);
+        if (g_settings.SpeakSelection) SpeakWord(g_speech.pendingWord, single);
+    }
+}
+
+void ListMouseMove(int x, int y, unsigned item) {
+    if (x == g_typing.lastPointerX && y == g_typing.lastPointerY) return;
+    g_typing.lastPointerX = x;
+    g_typing.lastPointerY = y;
+    DeskKillTimer(IDT_SPEAK_NEXT);
+    if (item == (unsigned)g_typing.selectedIndex || item >= (unsigned)DeskListCount()) return;
+    DeskListSelect((int)item);
+    g_typing.selectedIndex = (int)item;
+    SelectAndSpeak((int)item, 1);
+}
+
+void ListRightButtonUp(unsigned item) {
+    item &= 0xFFFF;   // the entry under or nearest to the pointer
+    if (item >= (unsigned)DeskListCount() || item == (unsigned)g_typing.selectedIndex) return;
+    DeskListSelect((int)item);
+    g_typing.selectedIndex = (int)item;
+}
+
+void ListSelectionChanged(void) {
+    int selection = DeskListSelection();
+    if (selection < 0) return;
+    g_typing.selectedIndex = selection;
+    SelectAndSpeak(selection, 128);
+}
+
+void ListDoubleClick(void) {
+    char entry[ENTRY_CAPACITY];
+    if (DeskListText(DeskListSelection(), entry, sizeof entry) < 0) return;
+    CompleteWith(entry, FROM_MOUSE);
+}
+
+int ContextMenuEntry(char* out, int capacity) {
+    g_typing.menuIndex = g_typing.selectedIndex;
+    return DeskListText(g_typing.menuIndex, out, capacity) >= 0;
+}
+
+void DeleteMenuEntry(void) {
+    char entry[ENTRY_CAPACITY];
+    int length = DeskListText(g_typing.menuIndex, entry, sizeof entry);
+    if (length >= 0 && length < 260) DeleteWord(entry);
+    GetWordList(g_typing.currentWord, MATCH_COUNT, 0, g_typing.matches, MATCH_CAPACITY,
+                g_typing.nextLetters);
+    if (FillPage(1, PageSize()) > 0) {
+        g_typing.selectedIndex = 0;
+        g_typing.pageStart = 1;
+        PlaceList();
+        if (DeskListText(0, entry, sizeof entry) >= 0) SetRemainder(entry);
+    } else {
+        DeskShowWindow(DESK_MAIN_WINDOW, 0);
+        DeskShowWindow(DESK_INLINE_WINDOW, 0);
+    }
+}
+
+void SpeakMenuEntry(void) {
+    char entry[ENTRY_CAPACITY];
+    if (DeskListText(g_typing.menuIndex, entry, sizeof entry) < 0) return;
+    SetPendingWord(entry);
+    SpeakWord(g_speech.pendingWord, 1);
+    DeskListSelect(g_typing.menuIndex);
+}

@@ -1,0 +1,212 @@
+// Completion output: everything the assistant adds to or removes from the document is typed
+// as injected keystrokes, written first as a key sequence ("%%ddd" stands for a key code).
+#include <cstdlib>
+#include <cstring>
+
+#include "app/shell/settings.h"
+#include "app/typing/desktop.h"
+#include "app/typing/engine.h"
+#include "app/typing/speech.h"
+#include "shared/bounded.h"
+
+static int IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+static int IsEscape(const char* p) {
+    return p[0] == '%' && p[1] == '%' && IsDigit(p[2]) && IsDigit(p[3]) && IsDigit(p[4]);
+}
+
+static int IsModifier(int vk) { return vk >= 160 && vk <= 165; }
+
+int IsSuffixEntry(const char* entry) { return entry[0] == '-'; }
+
+int IsAbbreviationEntry(const char* entry) {
+    for (int i = 1; i <= 3; i++) {
+        // Stop at the end of the text so short entries are never read past.
+        if (!entry[i - 1] || !entry[i]) return 0;
+        if (entry[i] == '=' && entry[i + 1] == '=') return 1;
+    }
+    return 0;
+}
+
+int InjectKeys(const char* sequence) {
+    if (!sequence || !sequence[0]) return 0;
+    char text[SEQUENCE_CAPACITY];
+    int length = CopyText(text, sequence);
+    DeskUpperCase(text);
+
+    // Each element gives at most a key-down, a key-up and the release of the modifiers
+    // pending before it.
+    DeskKey* keys = (DeskKey*)malloc(sizeof(DeskKey) * (size_t)(3 * length + 8));
+    if (!keys) return 0;
+    int count = 0, elements = 0;
+    int pending[8], pendingCount = 0;
+    for (int i = 0; i < length;) {
+        int vk;
+        if (IsEscape(text + i)) {
+            vk = (text[i + 2] - '0') * 100 + (text[i + 3] - '0') * 10 + (text[i + 4] - '0');
+            i += 5;
+            if (vk > 255) continue;   // no such key: an edited text, typed as nothing
+        } else {
+            vk = (unsigned char)text[i];
+            i++;
+        }
+        elements++;
+        keys[count++] = DeskKey{vk, 0};
+        if (IsModifier(vk)) {
+            // Modifiers in a row are all held for the next key; any left at the end are
+            // released there, so every element gives exactly one key-up.
+            if (pendingCount < 8) pending[pendingCount++] = vk;
+            else keys[count++] = DeskKey{vk, 1};
+            continue;
+        }
+        keys[count++] = DeskKey{vk, 1};
+        while (pendingCount > 0) keys[count++] = DeskKey{pending[--pendingCount], 1};
+    }
+    while (pendingCount > 0) keys[count++] = DeskKey{pending[--pendingCount], 1};
+    int injected = 0;
+    if (count > 0) {
+        g_typing.injectedKeys = elements;
+        injected = DeskSendInput(keys, count);
+    }
+    free(keys);
+    return injected;
+}
+
+// Appends one character to a sequence being built; 0 when it is full.
+static int Put(char* out, int capacity, int* length, const char* text) {
+    int n = (int)strlen(text);
+    if (*length + n > capacity - 1) return 0;
+    memcpy(out + *length, text, n);
+    *length += n;
+    out[*length] = 0;
+    return 1;
+}
+
+int TextToKeys(const char* text, char* out, int capacity) {
+    if (capacity <= 0) return 0;
+    out[0] = 0;
+    int length = 0;
+    for (int i = 0; text[i];) {
+        if (text[i] == '%' && text[i + 1] == '%') {
+            // An escape written in an entry (%%013 for Enter) is typed as its key.
+            char escape[6];
+            int n = 0;
+            while (n < 5 && text[i + n]) { escape[n] = text[i + n]; n++; }
+            escape[n] = 0;
+            if (!Put(out, capacity, &length, escape)) break;
+            i += n;
+            continue;
+        }
+        int key = DeskKeyForChar((unsigned char)text[i]);
+        i++;
+        if (key < 0 || (key & 0xFF) == 0) continue;   // the layout cannot type it
+        char vk[2] = {(char)(key & 0xFF), 0};
+        if ((key & 0x100) && !Put(out, capacity, &length, "%%160")) break;
+        if (!Put(out, capacity, &length, vk)) break;
+    }
+    return length;
+}
+
+int SuffixKeys(const char* suffix, char* out, int capacity) {
+    if (capacity <= 0) return 0;
+    out[0] = 0;
+    int length = 0;
+    if (g_settings.InsertSpaceAtEnd) Put(out, capacity, &length, "%%008");   // the completion's space
+    int last = (int)strlen(g_typing.lastCompletion);
+    char c = last > 0 ? g_typing.lastCompletion[last - 1] : 0;
+    char f = suffix[0];
+    if (c == 'y' && f != 'i')
+        Put(out, capacity, &length, "%%008i");   // happy + ness: happiness
+    else if (c == 'e' && f && strchr("aeiou", f))
+        Put(out, capacity, &length, "%%008");    // make + ing: making
+    return length + TextToKeys(suffix, out + length, capacity - length);
+}
+
+void CompleteWith(const char* chosen, int source) {
+    char entry[ENTRY_CAPACITY];
+    CopyText(entry, chosen);
+    char keys[SEQUENCE_CAPACITY];
+    int abbreviation = !IsSuffixEntry(entry) && IsAbbreviationEntry(entry);
+    if (IsSuffixEntry(entry)) {
+        g_typing.suffixCompleted = 1;
+        SuffixKeys(g_typing.remainder, keys, sizeof keys);
+        AppendText(g_typing.lastCompletion, entry + 1);
+        CopyText(g_typing.lastPrefix, entry);
+    } else {
+        TextToKeys(g_typing.remainder, keys, sizeof keys);
+        CopyText(g_typing.lastCompletion, entry);
+        CopyText(g_typing.lastPrefix, g_typing.currentWord);
+    }
+    if (abbreviation) {
+        int typed = (int)strlen(g_typing.currentWord);
+        for (int i = 0; i < typed; i++) InjectKeys("%%008");
+        CopyText(g_typing.lastCompletion, g_typing.remainder);
+        CopyText(g_typing.lastPrefix, g_typing.currentWord);
+    }
+
+    char word[WORD_CAPACITY];
+    if (source == FROM_KEYBOARD || abbreviation) {
+        // An abbreviation learns its entry: the typed letters and the expansion make no word.
+        CopyText(word, entry);
+    } else {
+        CopyText(word, g_typing.currentWord);
+        AppendText(word, g_typing.remainder);
+    }
+    Learn(word);
+
+    HideList();
+    InjectKeys(keys);
+    if (g_settings.InsertSpaceAtEnd) InjectKeys("%%032");
+    g_typing.justCompleted = 1;
+    if (g_settings.SpeakEnabled) {
+        SetPendingWord(entry);
+        if (g_settings.SpeakOnComplete) SpeakWord(g_speech.pendingWord, 1);
+    }
+    OfferSuffixes(source);
+}
+
+void OfferSuffixes(int source) {
+    if (!g_settings.ShowSuffixes || g_typing.suffixCompleted) return;
+    if (source == FROM_KEYBOARD) g_typing.doNotInterrupt = 1;
+    g_typing.anchorPending = 0;   // the suffix list shows where the word's list was
+    HandleKey(VK_CODE_MINUS, 0, KEY_DOWN);
+    g_typing.currentWord[0] = 0;
+    g_typing.justCompleted = 1;
+    g_typing.anchorPending = 1;
+    if (source == FROM_KEYBOARD) g_typing.doNotInterrupt = 1;
+}
+
+void UndoCompletion(void) {
+    g_typing.escapeUndo = 1;
+    // These Backspaces come back through the key gate into HandleKey while they are typed.
+    int k = (int)strlen(g_typing.lastCompletion) - (int)strlen(g_typing.lastPrefix);
+    for (int i = 0; i < k; i++) InjectKeys("%%008");
+    if (g_settings.InsertSpaceAtEnd) InjectKeys("%%008");
+    g_typing.escapeUndo = 0;
+    g_typing.injectedKeys = 0;
+    g_typing.justCompleted = 0;
+    g_typing.suffixCompleted = 0;
+}
+
+void FixPunctuation(int vk) {
+    char keys[REMAINDER_CAPACITY];
+    keys[0] = 0;
+    if (g_settings.InsertSpaceAtEnd) CopyText(keys, "%%008");
+    vk &= 0xFFFF;
+    char name[8], digits[8];
+    int n = 0;
+    for (int value = vk; n == 0 || value; value /= 10) digits[n++] = (char)('0' + value % 10);
+    for (int i = 0; i < n; i++) name[i] = digits[n - 1 - i];
+    name[n] = 0;
+    // A sequence never stored (an INI start is not seeded) would leave only the Backspace
+    // and lose the mark: it then falls back to the seeded one, the mark again and a space.
+    char fallback[32] = "%%008%%";
+    char code[4] = {(char)('0' + vk / 100 % 10), (char)('0' + vk / 10 % 10), (char)('0' + vk % 10), 0};
+    AppendText(fallback, code);
+    AppendText(fallback, "%%032");
+    char stored[REMAINDER_CAPACITY];
+    // An empty one asks for nothing: its lone Backspace would only delete the mark.
+    if (DeskReadTextSetting(name, fallback, stored, sizeof stored) <= 0) return;
+    AppendText(keys, stored);
+    InjectKeys(keys);
+}

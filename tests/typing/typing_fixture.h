@@ -1,0 +1,33 @@
+// Every typing test starts from a fresh fake desktop and a fresh engine over a temporary
+// word folder holding small word files written by the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/typing/engine.h"
+#include "app/typing/fake_desktop.h"
+#include "app/typing/speech.h"
+
+class TypingTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a word file: entries "text frequency", in the order given.
+    void WriteWordFile(const char* name, const char* const* entries, int count);
+    // The frequency of text in its word file, -1 when it has no entry.
+    int Frequency(const char* file, const char* text);
+    std::string FileText(const char* name);
+
+    std::string Document() { return g_fake.document; }
+    std::string List() { return FakeListText(); }
+    bool ListShown() { return DeskWindowVisible(DESK_MAIN_WINDOW) != 0; }
+    bool InlineShown() { return DeskWindowVisible(DESK_INLINE_WINDOW) != 0; }
+    std::string Selected();
+    // Presses the arrow along the list until the entry is selected; false when it is not shown.
+    bool SelectEntry(const char* entry);
+
+    std::string folder_;
+};

@@ -1,0 +1,345 @@
+// The typing assistant's rules as tables: placement pixels, flags, key sequences, remainders,
+// and learning with its five workers.
+#include "tests/typing/typing_fixture.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/shell/settings.h"
+#include "shared/bounded.h"
+
+struct PlaceCase {
+    const char* what;
+    int horizontal, align, entries;
+    int anchorX, anchorY, caretY;
+    DeskRect keyboard;   // left 0 right 0: none
+    int minimised;
+    DeskRect expected;
+};
+
+// The fake screen is 1280 x 1024, sizing frame 4, border 1, FontSizeList 12, caret 16 tall;
+// the horizontal list is 408 wide and the frame adds 6 pixels each way.
+TEST_F(TypingTest, PlaceListPixelRules) {
+    const PlaceCase cases[] = {
+        {"on numbers", 1, 0, 3, 300, 200, 200, {}, 0, {300, 226, 714, 256}},
+        {"with words: 2 x 12 to the left", 1, 1, 3, 300, 200, 200, {}, 0, {276, 226, 690, 256}},
+        {"with words at the left edge", 1, 1, 3, 10, 200, 200, {}, 0, {0, 226, 414, 256}},
+        {"move with caret", 1, 2, 3, 300, 200, 200, {}, 0, {300, 226, 714, 256}},
+        {"right edge", 1, 0, 3, 1200, 200, 200, {}, 0, {862, 226, 1276, 256}},
+        {"bottom edge goes above", 1, 0, 3, 300, 1000, 1000, {}, 0, {300, 958, 714, 988}},
+        {"bottom edge, no room above", 1, 0, 3, 300, 30, 1000, {}, 0, {300, 56, 714, 86}},
+        {"vertical, seven entries", 0, 0, 7, 300, 200, 200, {}, 0, {300, 226, 300 + 120 + 6, 226 + 168 + 6}},
+        {"keyboard in the lower half", 1, 0, 3, 300, 200, 200, {100, 700, 1100, 900}, 0, {100, 670, 1100, 700}},
+        {"keyboard in the upper half", 1, 0, 3, 300, 600, 600, {100, 50, 1100, 250}, 0, {100, 250, 1100, 280}},
+        {"keyboard exactly 70 tall", 1, 0, 3, 300, 200, 200, {100, 700, 1100, 770}, 0, {300, 226, 714, 256}},
+        {"keyboard minimised", 1, 0, 3, 300, 200, 200, {100, 700, 1100, 900}, 1, {300, 226, 714, 256}},
+        {"bar on the left: list right of it", 0, 0, 3, 300, 200, 200, {0, 500, 300, 540}, 0, {300, 500, 426, 540}},
+        {"bar on the right: list left of it", 0, 0, 3, 300, 200, 200, {1000, 500, 1280, 540}, 0, {874, 500, 1000, 540}},
+        {"tall keyboard and a vertical list", 0, 0, 3, 300, 200, 200, {100, 700, 1100, 900}, 0, {300, 226, 426, 304}},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFakeDesktop();
+        g_settings.HorizontalList = c.horizontal;
+        g_settings.AllignOnWords = c.align;
+        if (c.keyboard.right) FakeAddTopWindow("Kavanto", c.keyboard, c.minimised);
+        std::string matches;
+        for (int i = 0; i < c.entries; i++) matches += std::string(1, (char)('a' + i)) + ",";
+        CopyText(g_typing.matches, (matches + ",,,").c_str());
+        FillPage(1, 7);
+        g_typing.anchorX = c.anchorX;
+        g_typing.anchorY = c.anchorY;
+        g_typing.caretY = c.caretY;
+        g_typing.caretHeight = 16;
+        PlaceList();
+        DeskRect r;
+        DeskWindowRect(DESK_MAIN_WINDOW, &r);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+        EXPECT_TRUE(ListShown());
+        EXPECT_EQ(g_fake.listHorizontal, c.horizontal);
+        EXPECT_EQ(g_fake.listColumnWidth, 144);
+        EXPECT_EQ(g_fake.listCount, c.entries);
+    }
+}
+
+TEST_F(TypingTest, TheSecondKeyboardClassCountsWhenTheFirstIsMissing) {
+    FakeAddTopWindow("Mirelle", DeskRect{100, 700, 1100, 900}, 0);
+    CopyText(g_typing.matches, "a,,");
+    FillPage(1, 7);
+    PlaceList();
+    DeskRect r;
+    DeskWindowRect(DESK_MAIN_WINDOW, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.bottom, 700);
+}
+
+TEST_F(TypingTest, FillPageWidensToTheEntriesUpToHalfTheScreen) {
+    struct { const char* matches; int width; int added; } cases[] = {
+        {"ab,,", 120, 1},                           // 10 x 12 at least
+        {"abcdefghijklmnop,,", 16 * 8 + 36, 1},     // text + 3 x 12
+        {"", 120, 0},                               // nothing at rank 1
+    };
+    for (auto c : cases) {
+        ResetFakeDesktop();
+        CopyText(g_typing.matches, c.matches);
+        EXPECT_EQ(FillPage(1, 7), c.added) << c.matches;
+        EXPECT_EQ(g_typing.listWidth, c.width) << c.matches;
+    }
+    std::string wide(200, 'w');
+    wide += ",,";
+    CopyText(g_typing.matches, wide.c_str());
+    FillPage(1, 7);
+    EXPECT_EQ(g_typing.listWidth, 640);
+    EXPECT_EQ(FillPage(0, 7), 0);   // below rank 1 there is nothing; the entries stay
+    EXPECT_EQ(g_fake.listCount, 1);
+}
+
+TEST_F(TypingTest, MatchFieldsAreCommaTerminated) {
+    CopyText(g_typing.matches, "one,two words,,four,");
+    char field[300];
+    struct { int n; int found; const char* text; } cases[] = {
+        {1, 1, "one"}, {2, 1, "two words"}, {3, 0, ""}, {4, 1, "four"}, {5, 0, ""}, {0, 0, ""}, {-3, 0, ""}, {99, 0, ""},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(MatchField(c.n, field, sizeof field), c.found) << c.n;
+        EXPECT_STREQ(field, c.text) << c.n;
+    }
+}
+
+TEST_F(TypingTest, RemainderByEntryKind) {
+    struct { const char* word; const char* entry; const char* remainder; } cases[] = {
+        {"hel", "hello", "lo"},
+        {"HEL", "hello", "lo"},               // typed case is not compared
+        {"hello", "hello", ""},
+        {"", "-ing", "ing"},
+        {"bt", "btw==by the way", "by the way"},
+        {"b", "b==be", "be"},
+        {"ab", "ab==about", "about"},
+        {"a", "abc==alphabet", "alphabet"},
+        {"ip", "iPhone", "hone"},
+        {"abcdef", "abc==x", ""},             // typed past the entry's length
+        {"x", "", ""},
+    };
+    for (auto c : cases) {
+        CopyText(g_typing.currentWord, c.word);
+        SetRemainder(c.entry);
+        EXPECT_STREQ(g_typing.remainder, c.remainder) << c.entry;
+    }
+}
+
+TEST_F(TypingTest, EntryKinds) {
+    struct { const char* entry; int suffix, abbreviation; } cases[] = {
+        {"-ing", 1, 0}, {"btw==by the way", 0, 1}, {"b==be", 0, 1}, {"ab==about", 0, 1},
+        {"abcd==x", 0, 0}, {"==", 0, 0}, {"a", 0, 0}, {"", 0, 0}, {"hello", 0, 0},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(IsSuffixEntry(c.entry), c.suffix) << c.entry;
+        EXPECT_EQ(IsAbbreviationEntry(c.entry), c.abbreviation) << c.entry;
+    }
+}
+
+TEST_F(TypingTest, KeyFlagsFollowTheSettingsAndTheList) {
+    struct { int lexoraKey, numbers, horizontal, visible, holdOff; unsigned expected; } cases[] = {
+        {32, 0, 1, 0, 0, 1 | HF_SPACE_COMPLETES | HF_HORIZONTAL_LIST},
+        {13, 0, 0, 1, 0, 1 | HF_LIST_VISIBLE | HF_ENTER_COMPLETES},
+        {9, 1, 0, 1, 0, 1 | HF_LIST_VISIBLE | HF_TAB_COMPLETES | HF_NUMBER_KEYS},
+        {9, 1, 0, 1, 1, 1 | HF_LIST_VISIBLE | HF_TAB_COMPLETES},
+        {65, 0, 0, 0, 0, 1},
+    };
+    for (auto c : cases) {
+        g_settings.LexoraKey = c.lexoraKey;
+        g_settings.UseNumbers = c.numbers;
+        g_settings.HorizontalList = c.horizontal;
+        DeskShowWindow(DESK_MAIN_WINDOW, c.visible);
+        g_typing.shiftHoldOff = c.holdOff;
+        EXPECT_EQ(KeyFlags(1), c.expected) << c.lexoraKey;
+    }
+    // Bits other than the six keep what the query had; the six follow the state.
+    g_settings.LexoraKey = 65;
+    EXPECT_EQ(KeyFlags(0xFFFFFFFFu), 0xFFFFFFFFu & ~0xFC00u);
+}
+
+TEST_F(TypingTest, InjectKeysReleasesEachModifierAfterItsKey) {
+    EXPECT_EQ(InjectKeys("%%160a%%032"), 6);
+    const DeskKey expected[] = {{160, 0}, {'A', 0}, {'A', 1}, {160, 1}, {32, 0}, {32, 1}};
+    ASSERT_EQ(g_fake.injectedCount, 6);
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(g_fake.injected[i].vk, expected[i].vk) << i;
+        EXPECT_EQ(g_fake.injected[i].up, expected[i].up) << i;
+    }
+    EXPECT_EQ(g_fake.sendInputCalls, 1);
+    EXPECT_EQ(Document(), "A ");
+    EXPECT_EQ(g_typing.injectedKeys, 0);   // three key-ups came back and were counted off
+    EXPECT_STREQ(g_typing.currentWord, "");   // and the engine never saw them
+    EXPECT_EQ(InjectKeys(""), 0);
+    EXPECT_EQ(g_fake.sendInputCalls, 1);
+}
+
+TEST_F(TypingTest, EditedSequencesGiveOneKeyUpPerElement) {
+    struct { const char* sequence; int events; const char* document; } cases[] = {
+        {"%%160%%162a", 6, "A"},   // two modifiers held for one key
+        {"ab%%160", 6, "ab"},      // a trailing modifier is released at the end
+        {"%%999x", 2, "x"},        // no key 999: left out
+        {"%%12", 8, "12"},         // not an escape: % is its own key code (Left)
+    };
+    for (auto c : cases) {
+        ResetFakeDesktop();
+        // The key-ups that come back bring the count to 0 exactly when it matches them.
+        EXPECT_EQ(InjectKeys(c.sequence), c.events) << c.sequence;
+        EXPECT_EQ(g_typing.injectedKeys, 0) << c.sequence;
+        EXPECT_EQ(Document(), c.document) << c.sequence;
+    }
+}
+
+TEST_F(TypingTest, TextToKeysUsesTheLayoutAndKeepsEscapes) {
+    struct { const char* text; const char* keys; } cases[] = {
+        {"lo", "LO"},
+        {"hone", "HONE"},
+        {"Phone", "%%160PHONE"},
+        {"by the way", "BY THE WAY"},
+        {"a%%013b", "A%%013B"},
+        {"caf\xe9", "CAF"},   // the layout cannot type it: left out
+        {"1.", "1\xbe"},
+    };
+    char keys[2000];
+    for (auto c : cases) {
+        TextToKeys(c.text, keys, sizeof keys);
+        EXPECT_STREQ(keys, c.keys) << c.text;
+    }
+    std::string longText(3000, 'a');
+    EXPECT_EQ(TextToKeys(longText.c_str(), keys, sizeof keys), 1999);
+}
+
+TEST_F(TypingTest, SuffixKeysChangeYAndDropE) {
+    struct { const char* completed; int space; const char* suffix; const char* keys; } cases[] = {
+        {"happy", 1, "ness", "%%008%%008iNESS"},
+        {"play", 1, "ing", "%%008ING"},
+        {"make", 1, "ing", "%%008%%008ING"},
+        {"make", 0, "ing", "%%008ING"},
+        {"make", 1, "ness", "%%008NESS"},
+        {"", 1, "ed", "%%008ED"},
+    };
+    char keys[2000];
+    for (auto c : cases) {
+        CopyText(g_typing.lastCompletion, c.completed);
+        g_settings.InsertSpaceAtEnd = c.space;
+        SuffixKeys(c.suffix, keys, sizeof keys);
+        EXPECT_STREQ(keys, c.keys) << c.completed << c.suffix;
+    }
+}
+
+TEST_F(TypingTest, KeysFromTheHookAreUntrusted) {
+    FakeType("hel");
+    HandleKey(0x10000 | 'P', 0x7FFFF, KEY_DOWN);   // cut to 16 bits: P
+    EXPECT_STREQ(g_typing.currentWord, "help");
+    HandleKey('X', 0, 0);
+    HandleKey('X', 0, 3);
+    HandleKey(-1, -1, KEY_DOWN);
+    EXPECT_STREQ(g_typing.currentWord, "help");
+}
+
+TEST_F(TypingTest, KeysAreDroppedWhileDisabled) {
+    extern int g_disabled;
+    g_disabled = 1;
+    FakeType("hel");
+    EXPECT_STREQ(g_typing.currentWord, "");
+    EXPECT_EQ(Document(), "hel");
+    g_disabled = 0;
+}
+
+// --- Learning ---------------------------------------------------------------------------
+
+TEST_F(TypingTest, TypedWordsLongerThanTheMinimumAreLearned) {
+    FakeType("then ");
+    EXPECT_EQ(Frequency("T.TXT", "then"), 51);
+    FakeType("the ");   // exactly MinAutoLearnLength: not learned
+    EXPECT_EQ(Frequency("T.TXT", "the"), 100);
+    FakeType("thenx ");   // a new word
+    EXPECT_EQ(Frequency("T.TXT", "thenx"), 1);
+    g_settings.MinAutoLearnLength = 1;
+    FakeType("the ");
+    EXPECT_EQ(Frequency("T.TXT", "the"), 101);
+}
+
+TEST_F(TypingTest, CompletionsAreLearnedAndEnterOrTabAreNot) {
+    FakeType("hel ");
+    EXPECT_EQ(Frequency("H.TXT", "hello"), 91);
+    ResetFakeDesktop();
+    g_settings.LexoraKey = 13;
+    FakeType("help");
+    FakePress(VK_CODE_TAB);   // ends the word without learning
+    EXPECT_EQ(Frequency("H.TXT", "help"), 80);
+    FakeType("help");
+    FakePress(VK_CODE_ENTER);   // completes: learned as a completion
+    EXPECT_EQ(Frequency("H.TXT", "help"), 81);
+}
+
+TEST_F(TypingTest, NothingIsLearnedWithAutoLearnOff) {
+    g_settings.EnableAutoLearn = 0;
+    FakeType("hel then thenx ");
+    EXPECT_EQ(Frequency("H.TXT", "hello"), 90);
+    EXPECT_EQ(Frequency("T.TXT", "then"), 50);
+    EXPECT_EQ(Frequency("T.TXT", "thenx"), -1);
+    EXPECT_EQ(g_fake.threadStarts, 0);
+}
+
+TEST_F(TypingTest, OnlyWordsBeginningWithALetterReachAWorker) {
+    g_fake.threadMode = FAKE_THREADS_HELD;
+    struct { const char* word; int handed; } cases[] = {
+        {"2nd", 0}, {"-ing", 0}, {"", 0}, {"\xe9t\xe9", 0}, {"'tis", 0}, {"then", 1}, {"zebra", 1},
+    };
+    for (auto c : cases) {
+        int before = g_fake.threadStarts;
+        char word[LEARN_WORD_CAPACITY];
+        CopyText(word, c.word);
+        Learn(word);
+        EXPECT_EQ(g_fake.threadStarts - before, c.handed) << c.word;
+        FakeRunHeldThreads();
+        StopLearning();
+    }
+    char word[16] = "mixed";
+    Learn(word);
+    EXPECT_STREQ(word, "MIXED");   // upper-cased in the caller's buffer
+}
+
+TEST_F(TypingTest, ASuffixChosenFromTheKeyboardIsNotLearned) {
+    FakeType("happ ");
+    std::string before = FileText("-.TXT");
+    int threads = g_fake.threadStarts;
+    ASSERT_TRUE(SelectEntry("-ness"));
+    FakePress(VK_CODE_SPACE);
+    EXPECT_EQ(Document(), "happiness ");
+    EXPECT_EQ(g_fake.threadStarts, threads);
+    EXPECT_EQ(FileText("-.TXT"), before);
+}
+
+TEST_F(TypingTest, AnAbbreviationFromTheMouseLearnsTheEntry) {
+    FakeType("bt");
+    ListDoubleClick();
+    EXPECT_EQ(Document(), "by the way ");
+    EXPECT_EQ(Frequency("B.TXT", "btw==by the way"), 51);
+    EXPECT_EQ(Frequency("B.TXT", "btby the way"), -1);
+}
+
+TEST_F(TypingTest, TheSameWordTwiceIsLearnedTwice) {
+    FakeType("then then ");
+    EXPECT_EQ(Frequency("T.TXT", "then"), 52);
+}
+
+TEST_F(TypingTest, FiveWorkersAtATimeAndTheSixthWordIsDropped) {
+    g_fake.threadMode = FAKE_THREADS_HELD;
+    FakeType("thena thenb thenc thend thene thenf ");
+    EXPECT_EQ(g_fake.threadStarts, 5);
+    FakeRunHeldThreads();
+    for (const char* w : {"thena", "thenb", "thenc", "thend", "thene"}) EXPECT_EQ(Frequency("T.TXT", w), 1) << w;
+    EXPECT_EQ(Frequency("T.TXT", "thenf"), -1);
+    // With the workers ended, the lowest ended slot takes the next word.
+    FakeType("theng ");
+    EXPECT_EQ(g_typing.slots[0].word, std::string("THENG"));
+    StopLearning();   // waits for it: the word is in the file when the program ends
+    EXPECT_EQ(Frequency("T.TXT", "theng"), 1);
+    for (const LearnSlot& slot : g_typing.slots) EXPECT_EQ(slot.thread, nullptr);
+}
