@@ -1,0 +1,255 @@
+// The desktop seam on Win32: the real windows, list box, timers, SendInput and the keyboard
+// layout of the foreground window.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/shell/settings.h"
+#include "app/shell/settings_store.h"
+#include "app/shell/shell.h"
+#include "app/typing/desktop.h"
+#include "app/typing/typing.h"
+#include "app/typing/windows_win32.h"
+#include "shared/bounded.h"
+#include "shared/lexora_protocol.h"
+
+TypingWindows g_typingWindows;
+
+static HWND WindowOf(int window) {
+    return window == DESK_INLINE_WINDOW ? g_typingWindows.inlineWindow : g_typingWindows.main;
+}
+
+int DeskWindowVisible(int window) { return IsWindowVisible(WindowOf(window)) ? 1 : 0; }
+
+void DeskShowWindow(int window, int show) {
+    HWND hwnd = WindowOf(window);
+    if (!hwnd) return;
+    if (show)
+        SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    else
+        ShowWindow(hwnd, SW_HIDE);
+}
+
+void DeskPlaceWindow(int window, int x, int y, int width, int height) {
+    HWND hwnd = WindowOf(window);
+    if (hwnd) SetWindowPos(hwnd, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void DeskMoveWindow(int window, int x, int y) {
+    HWND hwnd = WindowOf(window);
+    if (hwnd) SetWindowPos(hwnd, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+int DeskWindowRect(int window, DeskRect* rect) {
+    RECT r;
+    if (!GetWindowRect(WindowOf(window), &r)) return 0;
+    *rect = DeskRect{r.left, r.top, r.right, r.bottom};
+    return 1;
+}
+
+void DeskRepaintInline(void) {
+    HWND hwnd = g_typingWindows.inlineWindow;
+    if (!hwnd) return;
+    InvalidateRect(hwnd, NULL, TRUE);
+    UpdateWindow(hwnd);
+}
+
+static HWND CreateListBox(int horizontal, int width, int height) {
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+    style |= horizontal ? LBS_MULTICOLUMN : WS_VSCROLL;
+    HWND list = CreateWindowExA(0, "LISTBOX", g_programTitle, style, 0, 0, width, height, g_typingWindows.main,
+                                (HMENU)(INT_PTR)IDC_SUGGESTION_LIST, g_instance, NULL);
+    if (list) g_previousListProc = (WNDPROC)SetWindowLongPtrA(list, GWLP_WNDPROC, (LONG_PTR)ListProc);
+    return list;
+}
+
+void DeskListRecreate(int horizontal, int width, int height, int columnWidth) {
+    horizontal = horizontal != 0;
+    HWND list = g_typingWindows.list;
+    // The list box is made anew only when its style changes. Otherwise it is resized in
+    // place, so that a placement caused by one of its own messages (a click that completes)
+    // never destroys it while it is still handling that message.
+    if (!list || horizontal != g_typingWindows.listHorizontal) {
+        HWND fresh = CreateListBox(horizontal, width, height);
+        if (!fresh) return;
+        if (list) DestroyWindow(list);
+        list = fresh;
+        g_typingWindows.list = fresh;
+        g_typingWindows.listHorizontal = horizontal;
+        g_listBox = fresh;
+    } else {
+        SetWindowPos(list, NULL, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SendMessageA(list, LB_SETITEMHEIGHT, 0, 2 * g_settings.FontSizeList);
+    }
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    SendMessageA(list, LB_SETCOLUMNWIDTH, (WPARAM)columnWidth, 0);
+}
+
+void DeskListClear(void) {
+    if (g_typingWindows.list) SendMessageA(g_typingWindows.list, LB_RESETCONTENT, 0, 0);
+}
+
+void DeskListAdd(const char* text) {
+    if (g_typingWindows.list) SendMessageA(g_typingWindows.list, LB_ADDSTRING, 0, (LPARAM)text);
+}
+
+int DeskListCount(void) {
+    if (!g_typingWindows.list) return 0;
+    LRESULT count = SendMessageA(g_typingWindows.list, LB_GETCOUNT, 0, 0);
+    return count == LB_ERR ? 0 : (int)count;
+}
+
+int DeskListText(int index, char* out, int capacity) {
+    HWND list = g_typingWindows.list;
+    if (!list || index < 0) return -1;
+    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, (WPARAM)index, 0);
+    char text[1024];
+    if (length == LB_ERR || length < 0 || length >= (LRESULT)sizeof text) return -1;
+    if (SendMessageA(list, LB_GETTEXT, (WPARAM)index, (LPARAM)text) == LB_ERR) return -1;
+    text[length] = 0;
+    return CopyBounded(out, capacity, text);
+}
+
+void DeskListSelect(int index) {
+    if (g_typingWindows.list) SendMessageA(g_typingWindows.list, LB_SETCURSEL, (WPARAM)index, 0);
+}
+
+int DeskListSelection(void) {
+    if (!g_typingWindows.list) return -1;
+    LRESULT selection = SendMessageA(g_typingWindows.list, LB_GETCURSEL, 0, 0);
+    return selection == LB_ERR ? -1 : (int)selection;
+}
+
+int DeskMeasureListText(const char* text) {
+    HWND list = g_typingWindows.list ? g_typingWindows.list : g_typingWindows.main;
+    HDC dc = GetDC(list);
+    if (!dc) return 0;
+    HDC memory = CreateCompatibleDC(dc);
+    SIZE size = {0, 0};
+    if (memory) {
+        HGDIOBJ previous = g_typingWindows.listFont ? SelectObject(memory, g_typingWindows.listFont) : NULL;
+        GetTextExtentPoint32A(memory, text, (int)strlen(text), &size);
+        if (previous) SelectObject(memory, previous);
+        DeleteDC(memory);
+    }
+    ReleaseDC(list, dc);
+    return size.cx;
+}
+
+void DeskSetTimer(int id, int milliseconds) {
+    if (g_typingWindows.main) SetTimer(g_typingWindows.main, (UINT_PTR)id, (UINT)milliseconds, NULL);
+}
+
+void DeskKillTimer(int id) {
+    if (g_typingWindows.main) KillTimer(g_typingWindows.main, (UINT_PTR)id);
+}
+
+int DeskSendInput(const DeskKey* keys, int count) {
+    if (count <= 0) return 0;
+    INPUT* inputs = (INPUT*)calloc((size_t)count, sizeof(INPUT));
+    if (!inputs) return 0;
+    for (int i = 0; i < count; i++) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = (WORD)keys[i].vk;
+        inputs[i].ki.dwFlags = keys[i].up ? KEYEVENTF_KEYUP : 0;
+    }
+    // One call: the injected keys come back through our hook, in order, before it returns.
+    UINT injected = SendInput((UINT)count, inputs, sizeof(INPUT));
+    free(inputs);
+    return (int)injected;
+}
+
+static HKL ForegroundLayout(void) {
+    HWND foreground = GetForegroundWindow();
+    return GetKeyboardLayout(foreground ? GetWindowThreadProcessId(foreground, NULL) : 0);
+}
+
+int DeskTranslateKey(int vk, int scan, int shiftDown) {
+    BYTE state[256];
+    if (!GetKeyboardState(state)) return -1;
+    if (shiftDown) state[VK_SHIFT] |= 0x80;
+    WORD chars[2] = {0, 0};
+    int n = ToAsciiEx((UINT)vk, (UINT)scan, state, chars, 0, ForegroundLayout());
+    if (n == 0) return -1;
+    return chars[0] & 0xFF;   // one or two characters, or a dead key: the first
+}
+
+int DeskKeyForChar(int ch) {
+    SHORT key = VkKeyScanExA((CHAR)ch, ForegroundLayout());
+    if (key == -1) return -1;
+    return (key & 0xFF) | ((key & 0x100) ? 0x100 : 0);
+}
+
+void DeskUpperCase(char* text) {
+    DWORD length = (DWORD)strlen(text);
+    if (length) CharUpperBuffA(text, length);
+}
+
+void DeskGetMetrics(DeskMetrics* m) {
+    m->virtualWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    m->virtualHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    m->primaryWidth = GetSystemMetrics(SM_CXSCREEN);
+    m->frameX = GetSystemMetrics(SM_CXFRAME);
+    m->frameY = GetSystemMetrics(SM_CYFRAME);
+    m->borderX = GetSystemMetrics(SM_CXBORDER);
+    m->borderY = GetSystemMetrics(SM_CYBORDER);
+}
+
+int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised) {
+    if (!className || !className[0]) return 0;
+    HWND window = FindWindowA(className, NULL);
+    RECT r;
+    if (!window || !GetWindowRect(window, &r)) return 0;
+    *rect = DeskRect{r.left, r.top, r.right, r.bottom};
+    *minimised = IsIconic(window) ? 1 : 0;
+    return 1;
+}
+
+void DeskSetCursorPos(int x, int y) { SetCursorPos(x, y); }
+
+struct ThreadStart { DeskThreadProc proc; void* arg; };
+
+static DWORD WINAPI ThreadTrampoline(LPVOID parameter) {
+    ThreadStart start = *(ThreadStart*)parameter;
+    free(parameter);
+    return start.proc(start.arg);
+}
+
+void* DeskStartThread(DeskThreadProc proc, void* arg, unsigned* threadId) {
+    ThreadStart* start = (ThreadStart*)malloc(sizeof(ThreadStart));
+    if (!start) return 0;
+    start->proc = proc;
+    start->arg = arg;
+    DWORD id = 0;
+    HANDLE thread = CreateThread(NULL, 0, ThreadTrampoline, start, 0, &id);
+    if (!thread) {
+        free(start);
+        return 0;
+    }
+    *threadId = id;
+    return thread;
+}
+
+int DeskFirstEndedThread(void* const* threads, int count) {
+    HANDLE handles[MAXIMUM_WAIT_OBJECTS];
+    if (count <= 0 || count > MAXIMUM_WAIT_OBJECTS) return -1;
+    for (int i = 0; i < count; i++) {
+        if (!threads[i]) return -1;
+        handles[i] = (HANDLE)threads[i];
+    }
+    DWORD result = WaitForMultipleObjects((DWORD)count, handles, FALSE, 0);
+    if (result >= WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + (DWORD)count) return (int)(result - WAIT_OBJECT_0);
+    return -1;
+}
+
+void DeskWaitThread(void* thread) { WaitForSingleObject((HANDLE)thread, INFINITE); }
+
+void DeskCloseThread(void* thread) { CloseHandle((HANDLE)thread); }
+
+int DeskReadTextSetting(const char* name, const char* fallback, char* out, int capacity) {
+    char text[SETTING_TEXT_CAPACITY];
+    CopyText(text, fallback);
+    ReadSettingText(name, text);
+    return CopyBounded(out, capacity, text);
+}

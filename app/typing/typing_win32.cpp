@@ -1,0 +1,235 @@
+// What the shell calls in the typing assistant on Win32: window attachment, fonts, the
+// message handlers, owner drawing, the list procedure and the inline window procedure.
+// The decisions are the portable core's; this file turns messages into its calls.
+#include <windows.h>
+
+#include <cstring>
+
+#include "app/shell/settings.h"
+#include "app/shell/shell.h"
+#include "app/typing/engine.h"
+#include "app/typing/typing.h"
+#include "app/typing/windows_win32.h"
+#include "shared/bounded.h"
+#include "shared/lexora_protocol.h"
+
+WNDPROC g_previousListProc;
+
+enum { MENU_WORD = 158, MENU_SUFFIX = 160 };
+
+void AttachTypingWindows(HWND mainWindow, HWND listBox, HWND inlineWindow) {
+    g_typingWindows.main = mainWindow;
+    g_typingWindows.list = listBox;
+    g_typingWindows.inlineWindow = inlineWindow;
+    g_typingWindows.listHorizontal = 0;   // the shell creates it in the vertical style
+}
+
+static HFONT MakeFont(HDC dc, int points, int weight, const char* face) {
+    LOGFONTA font = {};
+    font.lfHeight = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    font.lfWeight = weight;
+    CopyBounded(font.lfFaceName, LF_FACESIZE, face);
+    return CreateFontIndirectA(&font);
+}
+
+int CreateFonts(void) {
+    HWND owner = g_typingWindows.list ? g_typingWindows.list : g_typingWindows.main;
+    HDC dc = GetDC(owner);
+    if (!dc) return 0;
+    HFONT list = MakeFont(dc, g_settings.FontSizeList, g_settings.FontWeightList, g_settings.FontFaceList);
+    HFONT inlineFont = MakeFont(dc, g_settings.FontSizeInline, g_settings.FontWeightInline, g_settings.FontFaceInline);
+    ReleaseDC(owner, dc);
+    if (list) {
+        if (g_typingWindows.listFont) DeleteObject(g_typingWindows.listFont);
+        g_typingWindows.listFont = list;
+    }
+    if (inlineFont) {
+        if (g_typingWindows.inlineFont) DeleteObject(g_typingWindows.inlineFont);
+        g_typingWindows.inlineFont = inlineFont;
+    }
+    g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * g_settings.FontSizeList;
+    return list && inlineFont ? 1 : 0;
+}
+
+// Until the bridge to the speech program exists there is nothing to find.
+int StartSpeechProgram(void) { return 0; }
+
+int InjectedKeysPending(void) { return g_typing.injectedKeys; }
+
+void InjectedKeyCameBack(void) {
+    if (g_typing.injectedKeys > 0) g_typing.injectedKeys--;
+}
+
+int EscapeUndoActive(void) { return g_typing.escapeUndo; }
+
+void CaretHandler(WPARAM wParam, LPARAM lParam) {
+    // Screen coordinates left of or above the primary screen are negative.
+    OnCaret(LOWORD(wParam), HIWORD(wParam), (short)LOWORD(lParam), (short)HIWORD(lParam));
+}
+
+void ClickHandler(WPARAM wParam, LPARAM lParam) {
+    OnClick((int)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam));
+}
+
+void TypingTimer(HWND, UINT id) { TypingTimerTick((int)id); }
+
+static HMENU LoadEntryMenu(int suffix, HMENU* owner) {
+    *owner = LoadMenuA(g_instance, MAKEINTRESOURCEA(suffix ? MENU_SUFFIX : MENU_WORD));
+    if (*owner) return GetSubMenu(*owner, 0);
+    // Without the menu resources the same menu is made here.
+    *owner = CreatePopupMenu();
+    if (!*owner) return NULL;
+    if (!suffix) AppendMenuA(*owner, MF_STRING, IDM_DELETE_WORD, "Delete");
+    AppendMenuA(*owner, MF_STRING, IDM_SPEAK_WORD, "Speak Word");
+    return *owner;
+}
+
+static void ShowContextMenu(HWND window) {
+    char entry[ENTRY_CAPACITY];
+    POINT pointer;
+    GetCursorPos(&pointer);
+    if (!ContextMenuEntry(entry, sizeof entry)) return;
+    g_typing.menuOpen = 1;
+    HMENU owner = NULL;
+    HMENU menu = LoadEntryMenu(entry[0] == '-', &owner);
+    if (menu) {
+        SetMenuDefaultItem(menu, (UINT)-1, FALSE);
+        SetForegroundWindow(window);
+        TrackPopupMenu(menu, TPM_RIGHTBUTTON, pointer.x, pointer.y, 0, window, NULL);
+        PostMessageA(window, WM_NULL, 0, 0);
+    }
+    if (owner) DestroyMenu(owner);
+    g_typing.menuOpen = 0;
+    // The menu took the focus: give it back to the window under the caret.
+    POINT caret = {g_typing.caretX, g_typing.caretY};
+    HWND back = WindowFromPoint(caret);
+    if (back) SwitchToThisWindow(back, FALSE);
+}
+
+LRESULT TypingCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case IDC_SUGGESTION_LIST:
+        switch (HIWORD(wParam)) {
+        case LBN_SELCHANGE: ListSelectionChanged(); break;
+        case LBN_DBLCLK: ListDoubleClick(); break;
+        case 517: ShowContextMenu(window); break;
+        default: break;
+        }
+        return 0;
+    case IDM_DELETE_WORD: DeleteMenuEntry(); return 0;
+    case IDM_SPEAK_WORD: SpeakMenuEntry(); return 0;
+    default: return DefWindowProcA(window, WM_COMMAND, wParam, lParam);
+    }
+}
+
+// Decimal text of a small non-negative number.
+static void NumberText(int value, char* out, int capacity) {
+    char digits[12];
+    int n = 0;
+    if (value < 0) value = 0;
+    do { digits[n++] = (char)('0' + value % 10); value /= 10; } while (value && n < 11);
+    int length = 0;
+    while (n > 0 && length < capacity - 1) out[length++] = digits[--n];
+    out[length] = 0;
+}
+
+void DrawListItem(const DRAWITEMSTRUCT* item) {
+    if (!(item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT | ODA_FOCUS))) return;
+    int selected = (item->itemState & ODS_SELECTED) != 0;
+    COLORREF back = (COLORREF)(selected ? g_settings.BackColorListSelect : g_settings.BackColorList);
+    COLORREF fore = (COLORREF)(selected ? g_settings.FontColorListSelect : g_settings.FontColorList);
+    HDC dc = item->hDC;
+    HBRUSH brush = CreateSolidBrush(back);
+    if (brush) {
+        FillRect(dc, &item->rcItem, brush);
+        DeleteObject(brush);
+    }
+    SetTextColor(dc, fore);
+    SetBkColor(dc, back);
+    HGDIOBJ previous = g_typingWindows.listFont ? SelectObject(dc, g_typingWindows.listFont) : NULL;
+    TEXTMETRICA metrics;
+    int height = GetTextMetricsA(dc, &metrics) ? metrics.tmHeight : 0;
+    int y = (item->rcItem.top + item->rcItem.bottom - height) / 2;
+    // The number is the one the number keys choose: 1 for the first entry of every page.
+    char number[16];
+    NumberText((int)item->itemID + 1, number, sizeof number);
+    AppendText(number, ".");
+    TextOutA(dc, item->rcItem.left + 2, y, number, (int)strlen(number));
+    char text[1024];
+    LRESULT length = SendMessageA(item->hwndItem, LB_GETTEXTLEN, item->itemID, 0);
+    if (length != LB_ERR && length >= 0 && length < (LRESULT)sizeof text &&
+        SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID, (LPARAM)text) != LB_ERR)
+        TextOutA(dc, item->rcItem.left + 2 * g_settings.FontSizeList, y, text, (int)length);
+    if (previous) SelectObject(dc, previous);
+}
+
+LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window == g_typingWindows.list) {
+        switch (message) {
+        case WM_MOUSEMOVE: {
+            LRESULT item = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
+            ListMouseMove((short)LOWORD(lParam), (short)HIWORD(lParam), (unsigned)item);
+            break;
+        }
+        case WM_LBUTTONDOWN:
+            if (g_settings.SingleClick)
+                SendMessageA(g_typingWindows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, LBN_DBLCLK),
+                             (LPARAM)window);
+            break;
+        case WM_RBUTTONUP: {
+            LRESULT item = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
+            ListRightButtonUp((unsigned)item);
+            SendMessageA(g_typingWindows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, 517), (LPARAM)window);
+            break;
+        }
+        default: break;
+        }
+        if (!IsWindow(window)) return 0;
+    }
+    return CallWindowProcA(g_previousListProc, window, message, wParam, lParam);
+}
+
+static void PaintInline(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (!dc) return;
+    HFONT made = NULL;
+    HFONT font = g_typingWindows.inlineFont;
+    if (g_settings.FixedSizeInline) {
+        made = MakeFont(dc, InlineFontPoints(), g_settings.FontWeightInline, g_settings.FontFaceInline);
+        font = made;
+    }
+    HGDIOBJ previous = font ? SelectObject(dc, font) : NULL;
+    const char* text = g_typing.remainder;
+    int length = (int)strlen(text);
+    SIZE size = {0, 0};
+    if (length) GetTextExtentPoint32A(dc, text, length, &size);
+    int width, height;
+    InlineSize(size.cx, &width, &height);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush((COLORREF)g_settings.BackColorInline);
+    if (brush) {
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+    }
+    SetTextColor(dc, (COLORREF)g_settings.FontColorInline);
+    SetBkColor(dc, (COLORREF)g_settings.BackColorInline);
+    if (length) TextOutA(dc, 1, 0, text, length);
+    if (previous) SelectObject(dc, previous);
+    if (made) DeleteObject(made);
+    EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK InlineWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: PaintInline(window); return 0;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;   // it never takes the focus
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONUP: InlineClick(); return 0;
+    case WM_LBUTTONDBLCLK: InlineDoubleClick(); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,15 @@
+// The Win32 handles of the typing assistant, shared by its two Win32 files.
+#pragma once
+
+#include <windows.h>
+
+struct TypingWindows {
+    HWND main;           // the list's frame, class "LEXORA"
+    HWND list;           // the list box, control id 500
+    HWND inlineWindow;
+    HFONT listFont;
+    HFONT inlineFont;
+    int listHorizontal;  // style of the list box now in place
+};
+
+extern TypingWindows g_typingWindows;
