@@ -1,0 +1,210 @@
+// Lookups: matches in file order, one word per two-letter group for a single character,
+// suffix mode, paging and its wrap, the next-letter list, count and capacity limits.
+#include <string.h>
+
+#include "store/vocabank.h"
+#include "tests/store/store_fixture.h"
+
+static const std::vector<std::string> kTWords = {"the 215", "that 90", "this 60", "they 50",
+                                                 "then 4",  "time 70", "to 180",  "too 30"};
+
+struct LookupCase {
+    const char* prefix;
+    int count;
+    int skip;
+    const char* expected;
+};
+
+class LookupTest : public StoreTest {};
+
+TEST_F(LookupTest, PrefixesOfTheLetterFile) {
+    Write("T.TXT", WordList(kTWords));
+    const LookupCase cases[] = {
+        {"th", 5, 0, "the,that,this,they,then,"},
+        {"the", 5, 0, "the,they,then,,,"},
+        {"Th", 5, 0, "the,that,this,they,then,"},
+        {"THEY", 3, 0, "they,,,"},
+        {"th", 3, 0, "the,that,this,"},
+        {"thi", 2, 0, "this,,"},
+        {"to", 4, 0, "to,too,,,"},
+        {"tz", 3, 0, ",,,"},
+        {"th", 0, 0, ""},
+        {"t", 5, 0, "the,to,time,,,"},
+        {"T", 5, 0, "the,to,time,,,"},
+        {"t", 2, 0, "the,to,"},
+        {"th", 19, 0, "the,that,this,they,then,,,,,,,,,,,,,,,"},
+    };
+    for (const LookupCase& c : cases) EXPECT_EQ(c.expected, Lookup(c.prefix, c.count)) << c.prefix << " " << c.count;
+}
+
+TEST_F(LookupTest, NextLetters) {
+    Write("T.TXT", WordList({"the 215", "that 90", "this 60", "then 4", "time 70", "to 180", "Tea 3"}));
+    EXPECT_EQ("E,A,I,", NextLetters("th"));
+    EXPECT_EQ("N,", NextLetters("the"));   // the space after "the" is no letter
+    EXPECT_EQ("H,I,O,", NextLetters("t"));  // bytes compare exactly: "Tea" is not a "t" line
+    EXPECT_EQ("", NextLetters("tx"));
+    // A prefix without a file keeps the list of the previous lookup.
+    NextLetters("t");
+    EXPECT_EQ("H,I,O,", NextLetters("2nd"));
+}
+
+TEST_F(LookupTest, FirstEntryAndFinalLineWithoutLineEnd) {
+    Write("T.TXT", kHeader + Lines({"the 215", "they 50"}) + "then 4");
+    EXPECT_EQ("the,they,then,,,", Lookup("the", 5));
+    Write("T.TXT", kHeader + std::string("then 4"));
+    EXPECT_EQ("then,", Lookup("th", 1));
+}
+
+TEST_F(LookupTest, LinesWithoutASpaceGiveNoWord) {
+    // The first step stops at the first line that begins with the prefix; when that gives
+    // no word the first slot stays empty.
+    Write("T.TXT", WordList({"thorn", "the 5", "th", "this 2"}));
+    EXPECT_EQ(",the,this,,", Lookup("th", 4));
+    Write("T.TXT", WordList({"tango", "tx 2"}));
+    EXPECT_EQ("tx,,,", Lookup("t", 3));
+    Write("T.TXT", WordList({"tango", "tz 1"}));
+    EXPECT_EQ(",tz,,", Lookup("t", 3));
+}
+
+TEST_F(LookupTest, NoFileOrNoEntries) {
+    const std::string eighteen(18, ',');
+    EXPECT_EQ(eighteen, Lookup("1", 18));
+    EXPECT_EQ(eighteen, Lookup("\xe9t\xe9", 18));
+    EXPECT_EQ(eighteen, Lookup("qu", 18));  // no Q.TXT
+    EXPECT_EQ("", Lookup("", 0));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"empty", ""},
+        {"header only", kHeader},
+        {"two header lines", "LEAVE THIS SECTION ALONE!\r\n0 0 0 0 0 0 0 0 0 0 1 1 1\r\nthe 5"},
+        {"no line ends", "the 5 they 4"},
+    };
+    for (const auto& f : files) {
+        Write("T.TXT", f.bytes);
+        EXPECT_EQ(",,,", Lookup("th", 3)) << f.name;
+        EXPECT_EQ(",,,", Lookup("t", 3)) << f.name;
+        EXPECT_EQ(",,,", Lookup("th", 3, 3)) << f.name;
+    }
+}
+
+TEST_F(LookupTest, CountLimitsLeaveTheBufferAlone) {
+    Write("T.TXT", WordList(kTWords));
+    for (int count : {20, 21, -1, 1000000}) {
+        char results[16] = "untouched";
+        char letters[16] = "untouched";
+        EXPECT_EQ(0, GetWordList("th", count, 0, results, (int)sizeof results, letters)) << count;
+        EXPECT_STREQ("untouched", results);
+        EXPECT_STREQ("untouched", letters);
+    }
+}
+
+TEST_F(LookupTest, ResultTextIsCutToCapacity) {
+    Write("T.TXT", WordList(kTWords));
+    const struct {
+        int capacity;
+        const char* expected;
+    } cases[] = {{1, ""}, {4, "the"}, {5, "the,"}, {9, "the,that"}, {10, "the,that,"}, {40, "the,that,this,they,then,"}};
+    for (const auto& c : cases) {
+        char results[64];
+        memset(results, '#', sizeof results);
+        EXPECT_EQ(1, GetWordList("th", 5, 0, results, c.capacity, nullptr));
+        EXPECT_STREQ(c.expected, results) << c.capacity;
+        EXPECT_EQ('#', results[c.capacity]) << "wrote past capacity " << c.capacity;
+    }
+    char untouched[4] = "abc";
+    EXPECT_EQ(1, GetWordList("th", 5, 0, untouched, 0, nullptr));
+    EXPECT_STREQ("abc", untouched);
+}
+
+TEST_F(LookupTest, SuffixMode) {
+    Write("-.TXT", WordList({"-ing 40", "-ed 30", "-s 20", "-ly 10", "-ness 5"}));
+    EXPECT_EQ("-ing,-ed,-s,", Lookup("-", 3));
+    EXPECT_EQ("-ing,-ed,-s,", Lookup("-ab", 3));
+    EXPECT_EQ("-ing,-ed,-s,-ly,-ness,,", Lookup("-", 6));
+    EXPECT_EQ("-ly,-ness,,", Lookup("-", 3, 3));
+    EXPECT_EQ("I,E,S,L,N,", NextLetters("-"));
+    EXPECT_EQ("", NextLetters("-x"));
+}
+
+TEST_F(LookupTest, PagingAndItsWrap) {
+    Write("T.TXT", WordList(kTWords));
+    const LookupCase cases[] = {
+        {"th", 2, 1, "the,that,"},   // skip below count: no further page
+        {"th", 2, 2, "this,they,"},
+        {"th", 2, 3, "this,they,"},
+        {"th", 2, 4, "then,,"},
+        {"th", 2, 6, "the,that,"},   // the fourth page starts over
+        {"th", 5, 5, "the,that,this,they,then,"},  // an empty page falls back to the first
+        {"th", 3, -3, "the,that,this,"},
+        {"th", 0, 5, ""},
+        {"t", 2, 2, "too,,"},        // single character: on from the line after the cursor
+    };
+    for (const LookupCase& c : cases)
+        EXPECT_EQ(c.expected, Lookup(c.prefix, c.count, c.skip)) << c.prefix << " " << c.count << " " << c.skip;
+}
+
+TEST_F(LookupTest, PagesRepeatOnceTheyStartOver) {
+    // Pages of one word each: the, that, this, they, then, then the first again.
+    Write("T.TXT", WordList(kTWords));
+    const char* cycle[] = {"the,", "that,", "this,", "they,", "then,"};
+    for (int skip = 0; skip < 12; skip++) EXPECT_EQ(cycle[skip % 5], Lookup("th", 1, skip)) << skip;
+    EXPECT_EQ(cycle[1000000001 % 5], Lookup("th", 1, 1000000001));
+    EXPECT_EQ(cycle[2147483647 % 5], Lookup("th", 1, 2147483647));
+}
+
+TEST_F(LookupTest, SingleCharacterGroups) {
+    const struct {
+        std::vector<std::string> lines;
+        const char* expected;
+    } cases[] = {
+        // The first group's slot is taken by the best group, so it competes from there.
+        {{"ta 5", "th 100", "to 50"}, "th,to,ta,,"},
+        {{"ab 10", "ac 10", "ad 20"}, "ad,ac,ab,,"},
+        // Groups whose entries all have frequency 0 count 1 and keep their first entry.
+        {{"ab 0", "abc 0", "ac 0"}, "ab,ac,,,"},
+        // More than eight digits count as 0; larger values count as the 16-bit maximum.
+        {{"ab 5", "ac 123456789"}, "ab,ac,,,"},
+        {{"ab 5", "ac 99999999"}, "ac,ab,,,"},
+        {{"ab 65535", "ac 70000"}, "ab,ac,,,"},
+        // The walk ends at the first entry of another initial.
+        {{"tango 5", "Tx 9", "tz 20"}, "tango,,,,"},
+        // A one-letter word is a group of its own with the space.
+        {{"a 80", "an 70", "and 90", "as 20"}, "and,a,as,,"},
+    };
+    for (const auto& c : cases) {
+        Write("A.TXT", WordList(c.lines));
+        Write("T.TXT", WordList(c.lines));
+        std::string prefix = c.lines[0].substr(0, 1);
+        EXPECT_EQ(c.expected, Lookup(prefix.c_str(), 4)) << c.lines[0] << " ... " << c.lines.back();
+    }
+}
+
+TEST_F(LookupTest, OnlyTwentySevenGroupsCount) {
+    std::vector<std::string> lines;
+    for (int g = 0; g < 28; g++) lines.push_back(std::string("a") + (char)('!' + g) + " " + std::to_string(g + 1));
+    Write("A.TXT", WordList(lines));
+    // The 28th group (frequency 28) is ignored; the 27th (27) leads.
+    std::string expected;
+    for (int g = 26; g >= 8; g--) expected += lines[g].substr(0, 2) + ",";
+    EXPECT_EQ(expected, Lookup("a", 19));
+}
+
+TEST_F(LookupTest, LongPrefixesAndLines) {
+    std::string word(297, 't');
+    std::string tees(296, 't');
+    // Lookups read 298 bytes of a line: the second entry's text ends at the space there.
+    Write("T.TXT", WordList({word + " 5", tees + " " + std::string(4000, 'y') + " 7", "the 3"}));
+    EXPECT_EQ(word + "," + tees + ",,", Lookup(tees.c_str(), 3));
+    for (int length : {298, 299, 320, 399, 1500}) EXPECT_EQ(",,", Lookup(std::string(length, 't').c_str(), 2)) << length;
+    // A single-character lookup takes the whole text, cut to the 299 bytes of a slot.
+    EXPECT_EQ(tees + " yy,", Lookup("t", 1));
+}
+
+TEST_F(LookupTest, HandEditedBytes) {
+    std::string nul("th\0x 5", 6);
+    Write("T.TXT", kHeader + Lines({"the 2", nul, "thy 1", "this\tis 3", "th\r 4"}) + "thud\n 5\r");
+    EXPECT_EQ("the,th,thy,this\tis,th\r,thud\n,,", Lookup("th", 7));
+    EXPECT_EQ("th,,", Lookup("t", 2));
+}
