@@ -56,7 +56,9 @@ WONT_SHARE_OF_WON = 0.9  # "won" is mostly "won't"; past tense of win is the res
 # Hesitation sounds and subtitle noise that nobody wants offered.
 NOISE = {"uh", "um", "hm", "mm", "er", "erm", "hmm", "mmm", "uhh", "umm", "ahh", "mhm",
          "mmhmm", "uhhuh", "hmph", "aah", "ohh", "ooo", "shh", "shhh", "psst", "pff", "tsk",
-         "hmmm", "uhm", "ahem", "nah", "huh-uh", "gonn", "wan", "gon"}
+         "hmmm", "uhm", "ahem", "huh-uh", "gonn", "wan", "gon",
+         # letters misread by the subtitles' text recognition: "well", "tell", "iowa", "the"
+         "weli", "teli", "lowa", "tha"}
 
 # One- and two-letter words kept: what people type as a word of its own. Everything else of
 # that length in the corpus is initials, split ordinals ("th", "nd") or misread letters.
