@@ -163,7 +163,6 @@ def add_contractions(counts, notes):
     wont = fragments.get("won", 0) * WONT_SHARE_OF_WON
     added["won't"] = wont
     added["can't"] = max(t_total - named - wont, 0)
-    added["ain't"] = added.pop("ain't", 0)
     # The corpus counted the first half of each contraction as a word of its own: "can" in
     # "can't", "it" in "it's". Take back what belongs to the contraction.
     for word, count in added.items():

@@ -12,16 +12,12 @@ int main(int argc, char** argv) {
     }
     int failed = 0;
     for (int i = 1; i < argc; i++) {
-        FILE* probe = fopen(argv[i], "rb");
-        if (!probe) {
-            fprintf(stderr, "order_word_files: cannot open %s\n", argv[i]);
-            failed = 1;
-            continue;
-        }
-        fclose(probe);
         // The store orders only after a change to a word of more than two characters;
         // any such word will do.
-        SortWordFile(argv[i], "order");
+        if (!SortWordFile(argv[i], "order")) {
+            fprintf(stderr, "order_word_files: %s is missing or has no complete header\n", argv[i]);
+            failed = 1;
+        }
     }
     return failed;
 }
