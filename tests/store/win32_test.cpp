@@ -36,17 +36,16 @@ TEST_F(Win32StoreTest, ALockedFileIsNeitherReadNorReplaced) {
 }
 
 TEST_F(Win32StoreTest, LookupsFallBackToReadOnlyAccess) {
+    // A reader that shares only reading keeps writers out; lookups still read the file.
     Write("T.TXT", WordList({"the 5", "then 4"}));
-    ASSERT_TRUE(SetFileAttributesA(PathOf("T.TXT").c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ("the,then,", Lookup("th", 2));
-    TypedWord("then");
-    EXPECT_EQ(WordList({"the 5", "then 4"}), Read("T.TXT"));
-    // A reader that shares only reading still lets lookups in.
-    SetFileAttributesA(PathOf("T.TXT").c_str(), FILE_ATTRIBUTE_NORMAL);
     HANDLE reader = Hold("T.TXT", GENERIC_READ, FILE_SHARE_READ);
     ASSERT_NE(INVALID_HANDLE_VALUE, reader);
     EXPECT_EQ("the,then,", Lookup("th", 2));
+    EXPECT_EQ("E,", NextLetters("th"));
+    TypedWord("then");
+    UpdateWord("thaw", 2);
     CloseHandle(reader);
+    EXPECT_EQ(WordList({"the 5", "then 4"}), Read("T.TXT"));
 }
 
 TEST_F(Win32StoreTest, FileNamesIgnoreCase) {
@@ -60,8 +59,8 @@ TEST_F(Win32StoreTest, TheDllWorksByNameWithoutSetUp) {
     ASSERT_TRUE(dll != 0);
     typedef int (*PathFn)(const char*);
     typedef int (*ListFn)(const char*, int, int, char*, int, char*);
-    PathFn update = (PathFn)GetProcAddress(dll, "UpdateModulePath");
-    ListFn list = (ListFn)GetProcAddress(dll, "GetWordList");
+    PathFn update = (PathFn)(void*)GetProcAddress(dll, "UpdateModulePath");
+    ListFn list = (ListFn)(void*)GetProcAddress(dll, "GetWordList");
     ASSERT_TRUE(update && list);
     EXPECT_TRUE(GetProcAddress(dll, "TypedWord") && GetProcAddress(dll, "UpdateWord") && GetProcAddress(dll, "DeleteWord"));
     EXPECT_TRUE(GetProcAddress(dll, "_GetWordList") == 0 && GetProcAddress(dll, "GetWordList@24") == 0);
