@@ -58,7 +58,9 @@ NOISE = {"uh", "um", "hm", "mm", "er", "erm", "hmm", "mmm", "uhh", "umm", "ahh",
          "mmhmm", "uhhuh", "hmph", "aah", "ohh", "ooo", "shh", "shhh", "psst", "pff", "tsk",
          "hmmm", "uhm", "ahem", "huh-uh", "gonn", "wan", "gon",
          # letters misread by the subtitles' text recognition: "well", "tell", "iowa", "the"
-         "weli", "teli", "lowa", "tha"}
+         "weli", "teli", "lowa", "tha",
+         # the subtitle files' own credits ("synchro by ...", "...com")
+         "synchro", "com"}
 
 # One- and two-letter words kept: what people type as a word of its own. Everything else of
 # that length in the corpus is initials, split ordinals ("th", "nd") or misread letters.
