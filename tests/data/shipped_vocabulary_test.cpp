@@ -304,7 +304,7 @@ TEST(ShippedVocabulary, KeepsEachFileSmallEnoughForFastLookups) {
     }
 }
 
-TEST(Sha256, MatchesTheStandardVectors) {
+TEST(BlockedTermHash, IsSha256AsStandardised) {
     struct Case { std::string in; const char* hex; } cases[] = {
         {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
         {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
@@ -348,7 +348,7 @@ TEST(ShippedVocabulary, ShipsNoOffensiveTerm) {
     }
 }
 
-TEST(SuffixList, OffersTheCommonSuffixesRankedByUse) {
+TEST(ShippedSuffixList, OffersTheCommonSuffixesRankedByUse) {
     std::map<std::string, long> all = AllEntries();
     const char* const required[] = {"-s", "-es", "-ed", "-ing", "-er", "-est", "-ly", "-ness",
                                     "-ment", "-ful", "-less", "-able", "-ion", "-ation",
@@ -374,7 +374,7 @@ const IniValue kIniValues[] = {
     {"Configuration", "ConfigPath", "0"},
 };
 
-TEST(ProgramFolderIni, HoldsTheSettingsOfAFreshInstall) {
+TEST(ShippedLexoraIni, HoldsTheSettingsOfAFreshInstall) {
     std::string bytes;
     ASSERT_TRUE(ReadBytes(DataPath("Lexora.ini"), &bytes));
     ASSERT_EQ("\r\n", bytes.substr(bytes.size() - 2));
