@@ -170,6 +170,9 @@ TEST_P(ShippedFile, EachTwoLetterGroupRunsInDescendingFrequency) {
 }
 
 TEST_P(ShippedFile, IsAsTheStoresOrderingLeavesIt) {
+    // The suffix list is shown in file order and never re-ordered by the library:
+    // it is shipped most used first, which the suffix test checks.
+    if (letter_ == "-") return;
     std::string copy = ScratchPath(name_);
     ASSERT_TRUE(WriteBytes(copy, bytes_));
     ASSERT_NE(0, SortWordFile(copy.c_str(), "order"));
@@ -359,6 +362,14 @@ TEST(ShippedSuffixList, OffersTheCommonSuffixesRankedByUse) {
         {"-s", "-ness"}, {"-ing", "-ity"}, {"-ed", "-est"}, {"-ly", "-less"}, {"-er", "-est"},
         {"-ion", "-ive"}};
     for (const Pair& p : pairs) EXPECT_GT(all[p.more], all[p.less]) << p.more << " vs " << p.less;
+
+    // Suffix mode pages through the file in order, so the file itself is in order of use.
+    std::string bytes;
+    ASSERT_TRUE(ReadBytes(DataPath("-.TXT"), &bytes));
+    std::vector<Entry> entries = Entries(bytes);
+    for (size_t i = 1; i < entries.size(); i++)
+        EXPECT_GE(entries[i - 1].frequency, entries[i].frequency)
+            << entries[i - 1].line << " before " << entries[i].line;
 }
 
 // The program folder's Lexora.ini: INI storage, configuration path mode 0, and the

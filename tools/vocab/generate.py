@@ -347,9 +347,11 @@ def main():
             os.remove(os.path.join(args.out, name))
     written = write_files(args.out, words, scale)
 
+    # The library never re-orders the suffix list and shows it in file order, so it is
+    # shipped most used first: -s, -ing, -ed lead the page offered after a completion.
     suffixes = suffix_counts(words)
     body = b"".join(("%s %d\r\n" % (s, scale(c))).encode("ascii")
-                    for s, c in sorted(suffixes.items()))
+                    for s, c in sorted(suffixes.items(), key=lambda sc: (-sc[1], sc[0])))
     with open(os.path.join(args.out, "-.TXT"), "wb") as f:
         f.write(HEADER + body)
     written["-"] = (len(suffixes), len(HEADER) + len(body))

@@ -16,12 +16,13 @@ npm install --prefix build/vocab-npm --no-audit --no-fund --no-save --silent \
 python3 tools/vocab/generate.py --npm build/vocab-npm/node_modules --out "$out" \
   --hashes-out "$out/blocked_words.sha256" "$@"
 
-# Order every file as the library itself does on Windows.
+# Order every letter file as the library itself does on Windows (the suffix list keeps
+# its order of use: the library never re-orders it).
 cmake -S . -B build/vocab-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 cmake --build build/vocab-win32 --target order_word_files >/dev/null
 export LEXORA_WINEPREFIX=${LEXORA_WINEPREFIX:-$root/build/vocab-wineprefix}
 files=()
-for f in "$out"/?.TXT; do files+=("Z:$root/$f"); done
+for f in "$out"/[A-Z].TXT; do files+=("Z:$root/$f"); done
 status=0
 tools/wine-run.sh build/vocab-win32/tools/order_word_files.exe "${files[@]}" || status=$?
 WINEPREFIX="$LEXORA_WINEPREFIX" wineserver -k 2>/dev/null || true
