@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# HOOKS.DLL under Wine with real windows: a stand-in main window (hookhost, class "LEXORA")
+# binds the library; xdotool types into and clicks on another program (keytarget), which also
+# reports its caret. Both log what they receive; the checks compare the two logs.
+# Usage: hooks_gui_test.sh BUILD_DIR
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib/harness.sh"
+e2e_init hooks_gui "$1"
+
+host_log=$E2E_TMP/host.log
+target_log=$E2E_TMP/target.log
+SET_FLAGS=0x8001  # hookhost: new flags word in wParam
+MARK=0x8001       # keytarget: "mark N"
+ANSWER_CARET=0x8002
+END_CARET=0x8003
+
+# Lines of a log after a marker line, up to the next marker.
+segment() {
+  awk -v m="$2" '$0 == m { on = 1; next } on && /^(flags|mark) / { exit } on' "$1"
+}
+# Starts a phase: the host answers FLAGS from now on; both logs get a marker.
+phase() {
+  e2e_probe send LEXORA $SET_FLAGS "$2" 0 >/dev/null
+  e2e_probe send HOOKTARGET $MARK "$1" 0 >/dev/null
+}
+host_seg() { segment "$host_log" "flags $(($1))"; }
+target_seg() { segment "$target_log" "mark $1"; }
+has() { grep -qxF -- "$2" <<<"$1"; }
+lacks() { ! grep -qxF -- "$2" <<<"$1"; }
+count() { grep -cxF -- "$2" <<<"$1"; }
+# Waits until both logs show the sentinel key 'z' (vk 90) of the phase fully handled.
+settle() {
+  e2e_type z
+  e2e_wait_for 5000 eval "segment '$target_log' 'mark $1' | grep -qx 'keyup vk=90 scan=44'" &&
+    e2e_wait_for 5000 eval "segment '$host_log' 'flags $(($2))' | grep -qx 'key 1 vk=90 scan=44'"
+}
+
+e2e_start target_pid "$E2E_TESTBIN/keytarget.exe" "$(e2e_winpath "$target_log")"
+e2e_check "target window up" e2e_probe wait HOOKTARGET 15000 visible
+e2e_start host_pid "$E2E_TESTBIN/hookhost.exe" "$(e2e_winpath "$host_log")" 1
+e2e_check "host installs all three hooks" e2e_wait_for 15000 grep -qx 'ready keyboard=1 mouse=1 event=1' "$host_log"
+wid=$(e2e_xwindow "Hook target" 5000)
+e2e_focus "$wid"
+
+# 1. List hidden, nothing withheld: every key reaches the target and arrives as UM_KEY.
+phase 1 0x0001
+e2e_type "ab 1"
+e2e_key Up Tab Return
+e2e_check "phase 1: all keys handled" settle 1 0x0001
+h=$(host_seg 0x0001); t=$(target_seg 1)
+for line in "key 2 vk=65 scan=30" "key 1 vk=65 scan=30" "key 2 vk=66 scan=48" "key 2 vk=32 scan=57" \
+            "key 1 vk=32 scan=57" "key 2 vk=49 scan=2" "key 2 vk=38 scan=72" "key 2 vk=9 scan=15" \
+            "key 2 vk=13 scan=28" "key 1 vk=13 scan=28"; do
+  e2e_check "hidden: host got '$line'" has "$h" "$line"
+done
+for line in "char 97" "char 98" "char 32" "char 49" "keydown vk=38 scan=328" "keydown vk=9 scan=15" \
+            "keydown vk=13 scan=28"; do
+  e2e_check "hidden: target got '$line'" has "$t" "$line"
+done
+# The flags word is asked for before every UM_KEY, with wParam 1.
+e2e_eq "hidden: UM_KEYFLAGS before each UM_KEY" "" \
+  "$(awk '/^key / && prev != "keyflags 1" { print "unasked: " $0 } { prev = $0 }' <<<"$h")"
+
+# 2. List visible, Space completes, vertical: Space (and Alt+Space) and Up/Down withheld.
+phase 2 0xC001
+e2e_type "c d"
+e2e_key alt+space Up Down Left
+e2e_check "phase 2: all keys handled" settle 2 0xC001
+h=$(host_seg 0xC001); t=$(target_seg 2)
+e2e_check "space: target got c" has "$t" "char 99"
+e2e_check "space: target got d" has "$t" "char 100"
+e2e_check "space: no Space char in target" lacks "$t" "char 32"
+e2e_check "space: no Space key-down in target" lacks "$t" "keydown vk=32 scan=57"
+e2e_check "space: no Alt+Space in target" lacks "$t" "syskeydown vk=32 scan=57"
+e2e_check "space: no system menu char" lacks "$t" "syschar 32"
+e2e_check "space: vertical list withholds Up" lacks "$t" "keydown vk=38 scan=328"
+e2e_check "space: vertical list withholds Down" lacks "$t" "keydown vk=40 scan=336"
+e2e_check "space: vertical list passes Left" has "$t" "keydown vk=37 scan=331"
+e2e_check "space: withheld Space still sent as UM_KEY down" has "$h" "key 2 vk=32 scan=57"
+e2e_eq "space: Alt+Space down (system key) not sent as UM_KEY" 1 "$(count "$h" "key 2 vk=32 scan=57")"
+e2e_check "space: withheld Up still sent as UM_KEY" has "$h" "key 2 vk=38 scan=72"
+
+# 3. Visible, horizontal, number keys, Enter completes: digits, Left/Right, Enter withheld.
+phase 3 0xAC01
+e2e_type "1x0"
+e2e_key Up Left Right Return Tab space
+e2e_check "phase 3: all keys handled" settle 3 0xAC01
+t=$(target_seg 3)
+e2e_check "numbers: '1' withheld" lacks "$t" "char 49"
+e2e_check "numbers: '0' withheld" lacks "$t" "char 48"
+e2e_check "numbers: letters pass" has "$t" "char 120"
+e2e_check "horizontal: Up passes" has "$t" "keydown vk=38 scan=328"
+e2e_check "horizontal: Left withheld" lacks "$t" "keydown vk=37 scan=331"
+e2e_check "horizontal: Right withheld" lacks "$t" "keydown vk=39 scan=333"
+e2e_check "enter: Enter withheld" lacks "$t" "keydown vk=13 scan=28"
+e2e_check "enter: Tab passes" has "$t" "keydown vk=9 scan=15"
+e2e_check "enter: Space passes" has "$t" "char 32"
+
+# 4. Every bit but the list's: nothing withheld.
+phase 4 0x7C01
+e2e_type "1 "
+e2e_key Up Left Return Tab
+e2e_check "phase 4: all keys handled" settle 4 0x7C01
+t=$(target_seg 4)
+for line in "char 49" "char 32" "keydown vk=38 scan=328" "keydown vk=37 scan=331" "keydown vk=13 scan=28" \
+            "keydown vk=9 scan=15"; do
+  e2e_check "hidden with all bits: target got '$line'" has "$t" "$line"
+done
+
+# 5. Clicks in the target arrive as UM_MOUSEDOWN at the screen point, and still reach it.
+phase 5 0x0003
+read -r left top right bottom < <(e2e_probe rect HOOKTARGET)
+x=$((left + 150)) y=$((top + 120))
+e2e_click $x $y 1
+e2e_click $((x + 7)) $((y + 9)) 3
+e2e_wait_for 5000 eval "segment '$target_log' 'mark 5' | grep -q '^rbutton'"
+h=$(host_seg 0x0003); t=$(target_seg 5)
+e2e_check "left click sent" has "$h" "mouse 1 x=$x y=$y"
+e2e_check "left click reached the target" has "$t" "lbutton x=$x y=$y"
+e2e_check "right click sent" has "$h" "mouse 2 x=$((x + 7)) y=$((y + 9))"
+e2e_check "right click reached the target" has "$t" "rbutton x=$((x + 7)) y=$((y + 9))"
+
+# 6. The caret: every position the target reported arrives as UM_CARET code 1.
+e2e_focus "$wid"
+e2e_type "kk"
+e2e_check "phase 5: all keys handled" settle 5 0x0003
+t=$(target_seg 5); h=$(host_seg 0x0003)
+carets=$(sed -nE 's/^caretat x=(-?[0-9]+) y=(-?[0-9]+) h=([0-9]+)$/caret 1 h=\3 x=\1 y=\2/p' <<<"$t")
+e2e_eq "caret: three moves reported by the target" 3 "$(grep -c . <<<"$carets")"
+while read -r line; do
+  [ -n "$line" ] && e2e_check "caret: host got '$line'" has "$h" "$line"
+done <<<"$carets"
+
+# No accessible object for the caret: the pair of code 255 with the lookup's result.
+phase 6 0x0005
+e2e_probe send HOOKTARGET $ANSWER_CARET 0 0 >/dev/null
+e2e_type "q"
+e2e_check "phase 6: all keys handled" settle 6 0x0005
+h=$(host_seg 0x0005)
+caret=$(grep '^caret 255 result=' <<<"$h" | head -1); bar=$(grep '^scrollbar 255 result=' <<<"$h" | head -1)
+e2e_check "no object: caret 255 posted" test -n "$caret"
+e2e_eq "no object: scroll bar 255 with the same result" "${caret#caret }" "${bar#scrollbar }"
+e2e_check "no object: a failure code, not 0" test "${caret#caret 255 result=}" != 0x00000000
+e2e_check "no object: no caret position" eval "! grep -q '^caret 1 ' <<<\"\$h\""
+
+# Hidden and destroyed carets.
+e2e_probe send HOOKTARGET $ANSWER_CARET 1 0 >/dev/null
+e2e_probe post HOOKTARGET $END_CARET 3 0 >/dev/null
+e2e_check "hidden caret: code 3" e2e_wait_for 5000 grep -qx "caret 3" "$host_log"
+e2e_probe post HOOKTARGET $END_CARET 2 0 >/dev/null
+e2e_check "destroyed caret: code 2" e2e_wait_for 5000 grep -qx "caret 2" "$host_log"
+
+# 7. Closing the host removes the hooks: nothing more is logged or withheld.
+e2e_probe send LEXORA $SET_FLAGS 0xFC01 0 >/dev/null
+e2e_probe close LEXORA >/dev/null
+e2e_check "host stops" e2e_wait_for 10000 grep -qx stopped "$host_log"
+e2e_stop "$host_pid" 5000
+e2e_probe send HOOKTARGET $MARK 7 0 >/dev/null
+e2e_focus "$wid"
+e2e_type " z"
+e2e_check "after unbinding: keys reach the target" \
+  e2e_wait_for 5000 eval "segment '$target_log' 'mark 7' | grep -qx 'char 122'"
+e2e_check "after unbinding: Space passes" eval "segment '$target_log' 'mark 7' | grep -qx 'char 32'"
+e2e_eq "after unbinding: host logged nothing more" stopped "$(tail -1 "$host_log")"
+
+e2e_probe close HOOKTARGET >/dev/null
+e2e_stop "$target_pid" 5000
+e2e_finish
