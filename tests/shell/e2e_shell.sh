@@ -1,0 +1,317 @@
+#!/usr/bin/env bash
+# End-to-end tests of Lexora.exe's shell under Wine with the real binaries.
+#   e2e_shell.sh SCENARIO BUILD_DIR
+# Each scenario runs on a scratch copy of the program folder, so the build is never changed.
+# Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks.
+set -uo pipefail
+scenario=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../e2e/lib/harness.sh"
+e2e_init "shell-$scenario" "$2"
+
+program=$E2E_TMP/Lexora
+cp -r "$E2E_PRODUCT" "$program"
+exe=$program/Lexora.exe
+
+probe() { e2e_probe "$@"; }
+# The answer of the main window to WM_COMMAND 32790: 1 while disabled, 0 while enabled.
+disabled_state() { probe command LEXORA 32790; }
+state_is() { [ "$(disabled_state)" = "$1" ]; }
+lexora_windows() { probe windows | awk '$4 == "LEXORA"' | wc -l; }
+
+start_lexora() {   # VAR: starts Lexora and waits until it runs its message loop
+  e2e_start "$1" "$exe"
+  probe wait LEXORA 20000 >/dev/null && e2e_wait_for 10000 eval '[ -n "$(disabled_state)" ]'
+}
+
+# The main window ends by WM_CLOSE (no saving) or by the Exit command (saving).
+end_by_close() { probe close LEXORA >/dev/null; e2e_stop "$1" 15000; }
+end_by_exit() { probe post LEXORA 0x111 107 0 >/dev/null; e2e_stop "$1" 15000; }
+ended() { ! e2e_running "$1"; }
+
+# A message box: checks caption, text and icon, then presses OK.
+expect_box() {   # WHAT CAPTION TEXT ICON
+  local box
+  box=$(probe msgbox 20000)
+  e2e_eq "$1: caption" "caption=$2" "$(grep '^caption=' <<<"$box")"
+  e2e_eq "$1: text" "text=$3" "$(grep '^text=' <<<"$box")"
+  e2e_eq "$1: icon" "icon=$4" "$(grep '^icon=' <<<"$box")"
+  probe press "$(sed -n 's/^hwnd=//p' <<<"$box")" OK >/dev/null
+}
+
+ini_value() { sed -n "s/^$2=//p" "$1" | tr -d '\r'; }
+
+# The notification-area icon: Wine shows it first in its stand-alone tray window.
+tray_icon_point() {
+  local wid X Y
+  wid=$(e2e_xwindow "Wine System Tray" 5000) || return 1
+  eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^[XY]=')"
+  echo "$((X + 10)) $((Y + 10))"
+}
+
+# Wine's Notepad as the other program; ended by process, so no save prompt can linger.
+start_editor() {
+  e2e_start notepad notepad
+  editor=$(e2e_xwindow "Untitled - Notepad" 15000)
+  # Clear of the tray window in the top-left corner.
+  xdotool windowsize --sync "$editor" 600 400 windowmove --sync "$editor" 400 300
+}
+focus_editor() { e2e_focus "$editor"; }
+stop_editor() {
+  local pid
+  pid=$(probe pid Notepad) && e2e_wine taskkill /f /pid "$pid" >/dev/null 2>&1
+  e2e_stop "$notepad" 5000
+}
+
+# Clicks the tray icon and then item N (from 1) of the four-item menu that opens.
+choose_tray_item() {
+  local point rect
+  point=$(tray_icon_point) || return 1
+  e2e_click $point
+  probe wait '#32768' 5000 visible >/dev/null || return 1
+  rect=$(probe rect '#32768') || return 1
+  read -r left top right bottom <<<"$rect"
+  e2e_click $((left + 30)) $((top + 3 + (bottom - top - 6) * (2 * $1 - 1) / 8))
+  probe gone '#32768' 5000 >/dev/null
+}
+
+case $scenario in
+startup)
+  start_lexora lexora
+  e2e_check "the LEXORA window exists" probe exists LEXORA
+  e2e_eq "the main window is hidden" hidden "$(probe visible LEXORA)"
+  e2e_eq "the inline window is hidden" hidden "$(probe visible LEXORAINLINE)"
+  e2e_eq "the main window's title" Lexora "$(probe text LEXORA)"
+  e2e_eq "the inline window's title" LexoraInline "$(probe text LEXORAINLINE)"
+  e2e_check "the tray icon is shown" probe wait __winex11_standalone_tray 5000 visible
+  e2e_eq "32790 answers 0 after start-up" 0 "$(disabled_state)"
+
+  cp "$program/Lexora.ini" "$E2E_TMP/ini-before"
+  start=$(date +%s)
+  e2e_wine "$exe" >/dev/null
+  e2e_eq "a second copy exits with 0" 0 "$?"
+  e2e_check "a second copy ends at once" test $(($(date +%s) - start)) -lt 10
+  e2e_eq "a second copy makes no window" 1 "$(lexora_windows)"
+
+  probe command LEXORA 32789 >/dev/null
+  e2e_eq "32790 answers 1 after command 32789" 1 "$(disabled_state)"
+  probe command LEXORA 32789 >/dev/null
+  e2e_eq "32790 answers 0 after a second 32789" 0 "$(disabled_state)"
+
+  e2e_check "tray menu: Disable" choose_tray_item 1
+  e2e_eq "32790 answers 1 after the menu's Disable" 1 "$(disabled_state)"
+  e2e_check "tray menu: Enable" choose_tray_item 1
+  e2e_eq "32790 answers 0 after the menu's Enable" 0 "$(disabled_state)"
+
+  # Keys go to the program with the focus; Lexora polls their state.
+  start_editor
+  focus_editor
+  # Alt+X is polled every 200 ms: held, it toggles on every tick; released, the state stays.
+  xdotool keydown alt keydown x
+  e2e_check "holding Alt+X disables" e2e_wait_for 3000 state_is 1
+  xdotool keyup x keyup alt
+  sleep 0.5
+  settled=$(disabled_state)
+  sleep 0.6
+  e2e_eq "after Alt+X is released the state stays" "$settled" "$(disabled_state)"
+  [ "$settled" = 1 ] && probe command LEXORA 32789 >/dev/null
+  e2e_eq "enabled again" 0 "$(disabled_state)"
+
+  # Alt+W asks for the settings dialog; held longer, it still opens only one.
+  xdotool keydown alt keydown w
+  e2e_check "Alt+W opens the settings dialog" probe wait '#32770/Lexora Settings' 5000 visible
+  sleep 0.7
+  xdotool keyup w keyup alt
+  e2e_eq "only one settings dialog" 1 "$(probe windows | grep -c 'Lexora Settings')"
+  probe press '#32770/Lexora Settings' Cancel >/dev/null
+  e2e_check "the settings dialog closes" probe gone '#32770/Lexora Settings' 5000
+  e2e_check "tray menu: Settings" choose_tray_item 2
+  e2e_check "the menu's Settings opens the dialog" probe wait '#32770/Lexora Settings' 5000 visible
+  probe press '#32770/Lexora Settings' OK >/dev/null
+  probe gone '#32770/Lexora Settings' 5000 >/dev/null
+  e2e_check "tray menu: About" choose_tray_item 3
+  e2e_check "the menu's About opens the About box" probe wait '#32770/About Lexora' 5000 visible
+  probe press '#32770/About Lexora' OK >/dev/null
+  probe gone '#32770/About Lexora' 5000 >/dev/null
+
+  # With the hooks in place and the list hidden, another program gets every key and click.
+  focus_editor
+  eval "$(xdotool getwindowgeometry --shell "$editor" | grep -E '^[XYWH]')"
+  e2e_click $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  text='the quick brown fox jumps over 1234567890 lazy dogs'
+  e2e_type "$text"
+  e2e_key Return Tab space Up Down Left Right
+  e2e_wait_for 3000 eval '[ -n "$(probe childtext Notepad Edit)" ]'
+  typed=$(probe childtext Notepad Edit | tr -d '\r')
+  e2e_eq "every typed key reaches the editor" "$text" "$(head -1 <<<"$typed")"
+  e2e_eq "Return, Tab and Space reach the editor" $'\t ' "$(tail -1 <<<"$typed")"
+  stop_editor
+
+  end_by_close "$lexora"
+  e2e_check "WM_CLOSE ends the program" ended "$lexora"
+  e2e_check "no LEXORA window is left" probe gone LEXORA 5000
+  e2e_check "ending without Exit saves nothing" cmp -s "$E2E_TMP/ini-before" "$program/Lexora.ini"
+  ;;
+
+settings-ini)
+  # Hand-edited values: a completion key, a count, a bad number, an over-long face name.
+  long_face=$(printf 'F%.0s' $(seq 70))
+  {
+    printf '[Settings]\r\nDoNotUseRegistry=1\r\nLexoraKey=13\r\nHowManyWords=5\r\nBackColorList=white\r\n'
+    printf 'SpeakEnabled=1\r\nFontFaceList=%s\r\nEditor=wordpad\r\n[Configuration]\r\nConfigPath=0\r\n' "$long_face"
+  } >"$program/Lexora.ini"
+  cp "$program/Lexora.ini" "$E2E_TMP/ini-before"
+  start_lexora lexora
+  end_by_close "$lexora"
+  e2e_check "WM_CLOSE saves nothing" cmp -s "$E2E_TMP/ini-before" "$program/Lexora.ini"
+
+  start_lexora lexora
+  end_by_exit "$lexora"
+  e2e_check "Exit ends the program" ended "$lexora"
+  ini=$program/Lexora.ini
+  e2e_contains "LexoraKey kept (read as Lexorakey)" "$ini" $'LexoraKey=13\r'
+  e2e_contains "HowManyWords kept" "$ini" $'HowManyWords=5\r'
+  e2e_contains "a bad number is saved as 0" "$ini" $'BackColorList=0\r'
+  e2e_contains "speech unavailable: SpeakEnabled saved as 0" "$ini" $'SpeakEnabled=0\r'
+  e2e_contains "a face name is cut to 59 characters" "$ini" "FontFaceList=${long_face:0:59}"$'\r'
+  e2e_contains "defaults written" "$ini" $'LayeredPct=211\r'
+  e2e_contains "colour default" "$ini" $'FontColorInline=14578478\r'
+  e2e_contains "text default" "$ini" $'KeyboardClass2=Mirelle\r'
+  e2e_contains "Editor is read, not written" "$ini" $'Editor=wordpad\r'
+  names="LexoraKey MinAutoLearnLength UseNumbers SingleClick MagActive InsertSpaceAtEnd AllowVkBackUndo
+    AllowVkEscUndo ShowSuffixes ShowInline HorizontalList AllignOnWords SpeakWordDelay SpeakOnComplete
+    SpeakSelection SpeakAll SpeakEnabled EnableTransperancy LayeredPct EnableTransperancyInline LayeredPctInline
+    HowManyWords FixedSizeInline UseSameFont ShowBorderInline FontFaceInline FontSizeInline FontWeightInline
+    FontColorInline BackColorInline FontFaceList FontSizeList FontWeightList FontColorList FontColorListSelect
+    BackColorList BackColorListSelect KeyboardClass1 KeyboardClass2 EnableAutoLearn"
+  missing=""
+  for name in $names; do [ "$(grep -c "^$name=" "$ini")" = 1 ] || missing="$missing $name"; done
+  e2e_eq "every saved setting once, with its exact name" "" "$missing"
+  e2e_eq "DisableWordlistTab is not saved" 0 "$(grep -c '^DisableWordlistTab=' "$ini")"
+
+  # The values saved are the values loaded by the next start.
+  cp "$ini" "$E2E_TMP/ini-saved"
+  start_lexora lexora
+  end_by_exit "$lexora"
+  e2e_check "a second Exit writes the same values" cmp -s "$E2E_TMP/ini-saved" "$ini"
+  ;;
+
+settings-registry)
+  key='HKCU\Software\Quorvane\Lexora'
+  reg_value() {   # KEY NAME: prints "TYPE DATA" or nothing
+    e2e_wine reg query "$key\\$1" /v "$2" 2>/dev/null | awk -v n="$2" '$1 == n { t = $2; $1 = ""; $2 = ""; sub(/^  /, ""); print t " " $0 }'
+  }
+  e2e_wine reg delete "$key" /f >/dev/null 2>&1
+  printf '[Settings]\r\nDoNotUseRegistry=0\r\n[Configuration]\r\nConfigPath=0\r\n' >"$program/Lexora.ini"
+  cp "$program/Lexora.ini" "$E2E_TMP/ini-before"
+
+  start_lexora lexora
+  e2e_eq "first start seeds ConfigPath" "REG_SZ 0" "$(reg_value Configuration ConfigPath)"
+  e2e_eq "first start seeds UseRegistry" "REG_SZ 0" "$(reg_value Settings UseRegistry)"
+  e2e_eq "first start seeds 186" "REG_SZ %%008%%186%%032" "$(reg_value Settings 186)"
+  e2e_eq "first start seeds 49" "REG_SZ %%008%%049%%032" "$(reg_value Settings 49)"
+  e2e_eq "first start seeds DisableWordlistTab" "REG_SZ 0" "$(reg_value Settings DisableWordlistTab)"
+  end_by_close "$lexora"
+  e2e_eq "WM_CLOSE saves nothing" "" "$(reg_value Settings HowManyWords)"
+
+  e2e_wine reg add "$key\\Settings" /v 186 /d mine /f >/dev/null
+  e2e_wine reg add "$key\\Settings" /v LexoraKey /d 9 /f >/dev/null
+  e2e_wine reg add "$key\\Settings" /v HowManyWords /d 4 /f >/dev/null
+  e2e_wine reg add "$key\\Settings" /v LayeredPct /t REG_DWORD /d 100 /f >/dev/null
+  e2e_wine reg add "$key\\Settings" /v KeyboardClass1 /d "$(printf 'K%.0s' $(seq 300))" /f >/dev/null
+  start_lexora lexora
+  end_by_exit "$lexora"
+  e2e_check "Exit ends the program" ended "$lexora"
+  e2e_eq "a second start seeds nothing" "REG_SZ mine" "$(reg_value Settings 186)"
+  e2e_eq "LexoraKey kept (read as Lexorakey)" "REG_SZ 9" "$(reg_value Settings LexoraKey)"
+  e2e_eq "HowManyWords kept" "REG_SZ 4" "$(reg_value Settings HowManyWords)"
+  e2e_eq "a value of another type reads as 0" "REG_SZ 0" "$(reg_value Settings LayeredPct)"
+  e2e_eq "a long text is cut to 259" "REG_SZ $(printf 'K%.0s' $(seq 259))" "$(reg_value Settings KeyboardClass1)"
+  e2e_eq "defaults saved as text" "REG_SZ 14578478" "$(reg_value Settings FontColorInline)"
+  e2e_eq "speech unavailable: SpeakEnabled 0" "REG_SZ 0" "$(reg_value Settings SpeakEnabled)"
+  e2e_eq "FontFaceList saved" "REG_SZ Arial" "$(reg_value Settings FontFaceList)"
+  e2e_eq "Editor is not saved" "" "$(reg_value Settings Editor)"
+  e2e_check "registry mode leaves the INI alone" cmp -s "$E2E_TMP/ini-before" "$program/Lexora.ini"
+  e2e_wine reg delete "$key" /f >/dev/null 2>&1
+  ;;
+
+provision)
+  appdata=$(e2e_wine cmd /c echo %APPDATA% | tr -d '\r\n')
+  config=$(winepath -u "$appdata" 2>/dev/null)/Lexora
+  rm -rf "$config"
+  printf '[Configuration]\r\nConfigPath=1\r\n[Settings]\r\nDoNotUseRegistry=1\r\n' >"$program/Lexora.ini"
+  echo "not a word list" >"$program/AB.TXT"
+  start_lexora lexora
+  end_by_close "$lexora"
+  e2e_check "the configuration folder was created" test -d "$config"
+  copied=0
+  for f in "$program"/?.TXT; do cmp -s "$f" "$config/$(basename "$f")" && copied=$((copied + 1)); done
+  e2e_eq "every word list is copied" "$(ls "$program"/?.TXT | wc -l)" "$copied"
+  e2e_check "the suffix list is copied" cmp -s "$program/-.TXT" "$config/-.TXT"
+  e2e_check "Lexora.ini is copied" cmp -s "$program/Lexora.ini" "$config/Lexora.ini"
+  e2e_check "a longer name is not a word list" test ! -e "$config/AB.TXT"
+
+  # Lexora.ini missing, A.TXT there: only Lexora.ini comes back; nothing is overwritten.
+  echo "edited by hand" >>"$config/A.TXT"
+  cp "$config/A.TXT" "$E2E_TMP/A-edited"
+  rm "$config/Lexora.ini" "$config/B.TXT"
+  start_lexora lexora
+  end_by_close "$lexora"
+  e2e_check "Lexora.ini is copied again" cmp -s "$program/Lexora.ini" "$config/Lexora.ini"
+  e2e_check "an existing word list is never overwritten" cmp -s "$E2E_TMP/A-edited" "$config/A.TXT"
+  e2e_check "with A.TXT present no word list is copied" test ! -e "$config/B.TXT"
+
+  # Lexora.ini there: nothing is copied, and settings go to the configuration folder's copy.
+  rm "$config/C.TXT"
+  printf 'HowManyWords=6\r\n' >>"$config/Lexora.ini"
+  cp "$config/Lexora.ini" "$E2E_TMP/config-ini"
+  start_lexora lexora
+  end_by_close "$lexora"
+  e2e_check "an existing Lexora.ini is never overwritten" cmp -s "$E2E_TMP/config-ini" "$config/Lexora.ini"
+  e2e_check "no provisioning while Lexora.ini exists" test ! -e "$config/C.TXT"
+  start_lexora lexora
+  end_by_exit "$lexora"
+  e2e_contains "settings are saved in the configuration folder" "$config/Lexora.ini" $'HowManyWords=6\r'
+  e2e_eq "the program folder's Lexora.ini is left alone" 0 "$(grep -c '^HowManyWords=' "$program/Lexora.ini")"
+  rm -rf "$config"
+  ;;
+
+no-marvant)
+  rm "$program/MARVANT.DLL"
+  cp "$program/Lexora.ini" "$E2E_TMP/ini-before"
+  e2e_start lexora "$exe"
+  expect_box "missing MARVANT.DLL" Lexora 'Error opening MARVANT.DLL!  Cannot continue...\nCheck Installation and retry!' warning
+  expect_box "then" Lexora 'Error Creating dictionary files or ini Settings. ' error
+  e2e_check "the program still runs" probe wait LEXORA 20000
+  e2e_check "and answers 32790 with 0" e2e_wait_for 10000 state_is 0
+  end_by_exit "$lexora"
+  e2e_check "Exit ends it" ended "$lexora"
+  e2e_check "without a configuration file nothing is written" cmp -s "$E2E_TMP/ini-before" "$program/Lexora.ini"
+  ;;
+
+no-hooks)
+  # A HOOKS.DLL in the current folder must not stand in for the missing one of the program folder.
+  mkdir -p "$E2E_TMP/cwd"
+  mv "$program/HOOKS.DLL" "$E2E_TMP/cwd/HOOKS.DLL"
+  (cd "$E2E_TMP/cwd" && "$E2E_ROOT/tools/wine-run.sh" "$exe" >/dev/null 2>&1) &
+  lexora=$!
+  E2E_PIDS+=("$lexora")
+  expect_box "missing HOOKS.DLL" Lexora 'Cannot Access Support Library HOOKS.DLL!' error
+  e2e_stop "$lexora" 15000
+  e2e_check "the program ends" ended "$lexora"
+  e2e_eq "and leaves no window" no "$(probe exists LEXORA)"
+
+  # A library without the callbacks: the next message.
+  cp "$program/MARVANT.DLL" "$program/HOOKS.DLL"
+  e2e_start lexora "$exe"
+  expect_box "HOOKS.DLL without WinEventProc" Lexora 'Cannot Access Support Library Function in HOOKS.DLL!' error
+  e2e_stop "$lexora" 15000
+  e2e_check "the program ends" ended "$lexora"
+  ;;
+
+*)
+  echo "unknown scenario $scenario"
+  exit 2
+  ;;
+esac
+e2e_finish
