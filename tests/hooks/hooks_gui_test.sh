@@ -143,12 +143,28 @@ e2e_eq "no object: scroll bar 255 with the same result" "${caret#caret }" "${bar
 e2e_check "no object: a failure code, not 0" test "${caret#caret 255 result=}" != 0x00000000
 e2e_check "no object: no caret position" eval "! grep -q '^caret 1 ' <<<\"\$h\""
 
-# Hidden and destroyed carets.
+# Hidden and destroyed carets, each after its own marker.
 e2e_probe send HOOKTARGET $ANSWER_CARET 1 0 >/dev/null
+e2e_probe send LEXORA $SET_FLAGS 0x0009 0 >/dev/null
 e2e_probe post HOOKTARGET $END_CARET 3 0 >/dev/null
-e2e_check "hidden caret: code 3" e2e_wait_for 5000 grep -qx "caret 3" "$host_log"
+e2e_check "hidden caret: code 3" e2e_wait_for 5000 eval "host_seg 0x0009 | grep -qx 'caret 3'"
+e2e_probe send LEXORA $SET_FLAGS 0x000B 0 >/dev/null
 e2e_probe post HOOKTARGET $END_CARET 2 0 >/dev/null
-e2e_check "destroyed caret: code 2" e2e_wait_for 5000 grep -qx "caret 2" "$host_log"
+e2e_check "destroyed caret: code 2" e2e_wait_for 5000 eval "host_seg 0x000B | grep -qx 'caret 2'"
+e2e_check "destroyed caret: not taken for a hidden one" eval "! host_seg 0x000B | grep -qx 'caret 3'"
+
+# A press on a window's caption or frame (non-client) sends nothing; one in its client area does.
+phase 8 0x000D
+read -r left top right bottom < <(sed -n 's/^frame //p' "$target_log")
+e2e_click $((left + 60)) $((top + 12)) 1
+e2e_click $((left + 1)) $((top + 60)) 3
+e2e_click $((left + 100)) $((top + 70)) 1
+e2e_wait_for 5000 eval "segment '$target_log' 'mark 8' | grep -q '^lbutton'"
+h=$(host_seg 0x000D); t=$(target_seg 8)
+e2e_check "frame: the left press landed on the caption" has "$t" "nclbutton hit=2"
+e2e_check "frame: the right press landed on the frame" has "$t" "ncrbutton hit=10"
+e2e_check "frame: the client press arrived" has "$t" "lbutton x=$((left + 100)) y=$((top + 70))"
+e2e_eq "frame: only the client press sent" "mouse 1 x=$((left + 100)) y=$((top + 70))" "$(grep '^mouse ' <<<"$h")"
 
 # 7. Closing the host removes the hooks: nothing more is logged or withheld.
 e2e_probe send LEXORA $SET_FLAGS 0xFC01 0 >/dev/null

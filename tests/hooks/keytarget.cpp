@@ -1,11 +1,11 @@
-// keytarget.exe LOGFILE: a window to type into and click on, logging what it receives, with
+// keytarget.exe LOGFILE: a window to type into and click on (with a child that has a caption), logging what it receives, with
 // a caret it reports the way a Windows edit control would: NotifyWinEvent for the caret and
 // an IAccessible for OBJID_CARET whose accLocation gives the caret rectangle (Wine's own
 // controls offer neither).
 //
-// Log lines:  ready | keydown vk=V scan=S | keyup ... | syskeydown ... | syskeyup ... | char C
+// Log lines:  frame L T R B (the child's screen rectangle) | ready | keydown vk=V scan=S | keyup ... | syskeydown ... | syskeyup ... | char C
 //   syschar C | lbutton x=X y=Y | rbutton x=X y=Y (screen) | caretat x=X y=Y h=H (screen)
-//   mark N
+//   nclbutton hit=HT | ncrbutton hit=HT | mark N
 // Messages: WM_APP+1 (wParam N) logs "mark N"; WM_APP+2 (wParam 0/1) stops/starts answering
 // WM_GETOBJECT for the caret; WM_APP+3 (wParam 2 destroy, 3 hide) ends the caret.
 #include <windows.h>
@@ -116,9 +116,9 @@ static void LogKey(const char* kind, WPARAM vk, LPARAM lParam) {
     Log("%s vk=%lu scan=%lu", kind, (unsigned long)vk, (unsigned long)((lParam >> 16) & 0x1FF));
 }
 
-static void LogClick(const char* kind, LPARAM lParam) {
+static void LogClick(const char* kind, HWND window, LPARAM lParam) {
     POINT point = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
-    ClientToScreen(g_window, &point);
+    ClientToScreen(window, &point);
     Log("%s x=%ld y=%ld", kind, point.x, point.y);
 }
 
@@ -133,14 +133,19 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
         if (wParam >= ' ') MoveCaret(g_caret.x + CHAR_STEP);
         return 0;
     case WM_SYSCHAR: Log("syschar %lu", (unsigned long)wParam); break;
-    case WM_LBUTTONDOWN: LogClick("lbutton", lParam); return 0;
-    case WM_RBUTTONDOWN: LogClick("rbutton", lParam); return 0;
+    case WM_LBUTTONDOWN: LogClick("lbutton", window, lParam); return 0;
+    case WM_RBUTTONDOWN: LogClick("rbutton", window, lParam); return 0;
+    // Logged and not passed on: a press on a caption or frame would start a move or size loop.
+    case WM_NCLBUTTONDOWN: Log("nclbutton hit=%lu", (unsigned long)wParam); return 0;
+    case WM_NCRBUTTONDOWN: Log("ncrbutton hit=%lu", (unsigned long)wParam); return 0;
     case WM_SETFOCUS:
+        if (window != g_window) break;
         CreateCaret(window, NULL, CARET_WIDTH, CARET_HEIGHT);
         SetCaretPos(g_caret.x, g_caret.y);
         ShowCaret(window);
         return 0;
     case WM_KILLFOCUS:
+        if (window != g_window) break;
         DestroyCaret();
         return 0;
     case WM_GETOBJECT:
@@ -159,7 +164,9 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
         }
         return 1;
     case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        if (window == g_window) PostQuitMessage(0);
+        return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -183,8 +190,20 @@ int main(int argc, char** argv) {
     g_window = CreateWindowExA(0, "HOOKTARGET", "Hook target", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, NULL, NULL,
                                windowClass.hInstance, NULL);
     if (!g_window) return 3;
+    // A child with a caption and a frame: Wine draws a child's non-client parts itself, so a
+    // press can land on them even without a window manager (top-level frames are the
+    // manager's, and there is none).
+    windowClass.lpszClassName = "HOOKFRAME";
+    windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
+    if (!RegisterClassA(&windowClass)) return 3;
+    HWND framed = CreateWindowExA(0, "HOOKFRAME", "Frame", WS_CHILD | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 220,
+                                  150, 150, 100, g_window, NULL, windowClass.hInstance, NULL);
+    if (!framed) return 3;
     ShowWindow(g_window, SW_SHOW);
     UpdateWindow(g_window);
+    RECT frame;
+    GetWindowRect(framed, &frame);
+    Log("frame %ld %ld %ld %ld", frame.left, frame.top, frame.right, frame.bottom);
     Log("ready");
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0) {
