@@ -1,11 +1,13 @@
 // hookhost.exe LOGFILE FLAGS [show]: stands in for Lexora's main window. Registers the
 // "LEXORA" class, binds HOOKS.DLL from the product folder as Lexora does, and writes one line
 // per hook message to LOGFILE. Answers UM_KEYFLAGS with FLAGS (decimal or 0x hex); message
-// WM_APP + 1 sets a new flags word (wParam). "show" shows the window.
+// WM_APP + 1 sets a new flags word (wParam); WM_APP + 2 injects a key press and release of
+// virtual key wParam. "show" shows the window.
 //
 // Log lines:  ready keyboard=K mouse=M event=E | flags N | keyflags W | key CODE vk=V scan=S
 //   mouse BUTTON x=X y=Y | caret 1 h=H x=X y=Y | caret 2 | caret 3 | caret 255 result=0xR
-//   scrollbar CODE x=X y=Y | scrollbar 255 result=0xR | movesize CODE | stopped
+//   scrollbar CODE x=X y=Y | scrollbar 255 result=0xR | movesize CODE | injecting VK
+//   injected COUNT | stopped
 #include <windows.h>
 
 #include <stdio.h>
@@ -14,7 +16,7 @@
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
 
-enum { MSG_SET_FLAGS = WM_APP + 1 };
+enum { MSG_SET_FLAGS = WM_APP + 1, MSG_INJECT = WM_APP + 2 };
 
 typedef LRESULT(WINAPI* HookInstallProc)(void);
 
@@ -30,6 +32,22 @@ static void Log(const char* format, ...) {
     va_end(args);
     fputc('\n', g_log);
     fflush(g_log);
+}
+
+// Presses and releases one key with SendInput, as Lexora types a completion. The hook runs
+// again for each injected key before SendInput returns, so its lines sit between the two
+// log lines written here.
+static void InjectKey(WORD vk) {
+    INPUT keys[2] = {};
+    for (int i = 0; i < 2; i++) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = vk;
+        keys[i].ki.wScan = (WORD)MapVirtualKeyA(vk, 0);
+        keys[i].ki.dwFlags = i ? KEYEVENTF_KEYUP : 0;
+    }
+    Log("injecting %u", vk);
+    UINT sent = SendInput(2, keys, sizeof keys[0]);
+    Log("injected %u", sent);
 }
 
 static LRESULT Call(const char* name) {
@@ -68,6 +86,9 @@ static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARA
     case MSG_SET_FLAGS:
         g_flags = (int)wParam;
         Log("flags %d", g_flags);
+        return 1;
+    case MSG_INJECT:
+        InjectKey((WORD)wParam);
         return 1;
     case WM_CLOSE:
         DestroyWindow(window);

@@ -13,6 +13,7 @@ SET_FLAGS=0x8001  # hookhost: new flags word in wParam
 MARK=0x8001       # keytarget: "mark N"
 ANSWER_CARET=0x8002
 END_CARET=0x8003
+INJECT=0x8002     # hookhost: press and release virtual key wParam with SendInput
 
 # Lines of a log after a marker line, up to the next marker.
 segment() {
@@ -165,6 +166,19 @@ e2e_check "frame: the left press landed on the caption" has "$t" "nclbutton hit=
 e2e_check "frame: the right press landed on the frame" has "$t" "ncrbutton hit=10"
 e2e_check "frame: the client press arrived" has "$t" "lbutton x=$((left + 100)) y=$((top + 70))"
 e2e_eq "frame: only the client press sent" "mouse 1 x=$((left + 100)) y=$((top + 70))" "$(grep '^mouse ' <<<"$h")"
+
+# Keys the program injects itself pass through the hook during SendInput, by the same rule.
+phase 9 0xC00F
+e2e_focus "$wid"
+e2e_probe post LEXORA $INJECT 32 0 >/dev/null
+e2e_probe post LEXORA $INJECT 0x59 0 >/dev/null
+e2e_check "phase 9: all keys handled" settle 9 0xC00F
+h=$(host_seg 0xC00F); t=$(target_seg 9)
+e2e_eq "injected: Space and its release re-enter the hook inside SendInput" \
+  "injecting 32|key 2 vk=32 scan=57|key 1 vk=32 scan=57|injected 2" \
+  "$(grep -E '^(injecting 32|injected|key [12] vk=32 )' <<<"$h" | head -4 | paste -sd'|')"
+e2e_check "injected: Space withheld from the target" lacks "$t" "char 32"
+e2e_check "injected: Y reaches the target" has "$t" "char 121"
 
 # 7. Closing the host removes the hooks: nothing more is logged or withheld.
 e2e_probe send LEXORA $SET_FLAGS 0xFC01 0 >/dev/null

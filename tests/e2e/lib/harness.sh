@@ -2,7 +2,8 @@
 #
 #   source "$(dirname "$0")/../e2e/lib/harness.sh"   (path from your test folder)
 #   e2e_init NAME BUILD_DIR       once, first: BUILD_DIR is the cross build (holds Lexora/ and
-#                                 testbin/). Starts Xvfb when DISPLAY is unset, prepares the
+#                                 testbin/). Starts Xvfb when DISPLAY is unset (on
+#                                 $E2E_DISPLAY, e.g. :71, or the first free one from :71), prepares the
 #                                 Wine prefix, arranges the clean-up at exit. Sets E2E_BUILD,
 #                                 E2E_PRODUCT (the program folder), E2E_TESTBIN, E2E_TMP (a
 #                                 fresh scratch folder), E2E_SHOTS.
@@ -14,12 +15,13 @@
 #   e2e_probe ARGS...             runs testbin/probe.exe (see tools/probe/README.md).
 #   e2e_winpath UNIXPATH          prints the path as Wine programs see it (Z:\...).
 #   e2e_wait_for MS COMMAND...    runs COMMAND until it succeeds; false after MS.
-#   e2e_xwindow NAME [MS]         prints the X window id of a visible window with that title.
+#   e2e_xwindow NAME [MS]         prints the X window id of a visible window whose whole title
+#                                 matches NAME (a regular expression), waiting up to MS (5000).
 #   e2e_focus WID                 gives it the keyboard focus (xdotool windowfocus --sync).
 #   e2e_type TEXT / e2e_key KEY...  types into the focused window (xdotool type / key).
 #   e2e_click X Y [BUTTON]        moves the pointer to the screen point and clicks (1 left, 3 right).
 #   e2e_shot LABEL                saves a screenshot to $E2E_SHOTS/NAME-LABEL.png.
-#   e2e_check WHAT COMMAND...     one check: passes when COMMAND succeeds.
+#   e2e_check WHAT COMMAND...     one check: passes when COMMAND succeeds (its stdout is dropped).
 #   e2e_eq WHAT EXPECTED ACTUAL   one check: passes when the two texts are equal.
 #   e2e_contains WHAT FILE LINE   one check: passes when FILE has a line equal to LINE.
 #   e2e_finish                    stops what was started, prints "e2e NAME: N passed, N failed"
@@ -48,10 +50,12 @@ e2e_init() {
   mkdir -p "$E2E_TMP" "$E2E_SHOTS"
   trap e2e_cleanup EXIT
   if [ -z "${DISPLAY:-}" ]; then
-    local n
-    for n in $(seq 71 120); do
-      if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then break; fi
-    done
+    local n=${E2E_DISPLAY:-}; n=${n#:}
+    if [ -z "$n" ]; then
+      for n in $(seq 71 120); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then break; fi
+      done
+    fi
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     export DISPLAY=":$n"
