@@ -49,6 +49,12 @@ tray_icon_point() {
   echo "$((X + 10)) $((Y + 10))"
 }
 
+# The pixels of the tray window, as a checksum.
+tray_picture() {
+  sleep 0.3   # the shell repaints the icon after the command returned
+  import -window "$(e2e_xwindow "Wine System Tray" 5000)" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
 # Wine's Notepad as the other program; ended by process, so no save prompt can linger.
 start_editor() {
   e2e_start notepad notepad
@@ -98,10 +104,15 @@ startup)
   probe command LEXORA 32789 >/dev/null
   e2e_eq "32790 answers 0 after a second 32789" 0 "$(disabled_state)"
 
+  enabled_picture=$(tray_picture)
   e2e_check "tray menu: Disable" choose_tray_item 1
   e2e_eq "32790 answers 1 after the menu's Disable" 1 "$(disabled_state)"
+  disabled_picture=$(tray_picture)
+  e2e_check "the tray icon changes when disabled" test "$enabled_picture" != "$disabled_picture"
   e2e_check "tray menu: Enable" choose_tray_item 1
   e2e_eq "32790 answers 0 after the menu's Enable" 0 "$(disabled_state)"
+  e2e_eq "the enabled icon is back" "$enabled_picture" "$(tray_picture)"
+
 
   # Keys go to the program with the focus; Lexora polls their state.
   start_editor
@@ -135,16 +146,21 @@ startup)
   probe gone '#32770/About Lexora' 5000 >/dev/null
 
   # With the hooks in place and the list hidden, another program gets every key and click.
+  # Disabled, the key gate hands nothing to the keystroke engine: what the shell and the hook
+  # library do alone (UM_KEYFLAGS, UM_KEY, UM_MOUSEDOWN) is all that runs.
+  probe command LEXORA 32789 >/dev/null
   focus_editor
   eval "$(xdotool getwindowgeometry --shell "$editor" | grep -E '^[XYWH]')"
   e2e_click $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
   text='the quick brown fox jumps over 1234567890 lazy dogs'
   e2e_type "$text"
   e2e_key Return Tab space Up Down Left Right
-  e2e_wait_for 3000 eval '[ -n "$(probe childtext Notepad Edit)" ]'
+  e2e_wait_for 3000 eval '[ "$(probe childtext Notepad Edit | tr -d "\r" | head -1)" = "$text" ]'
   typed=$(probe childtext Notepad Edit | tr -d '\r')
   e2e_eq "every typed key reaches the editor" "$text" "$(head -1 <<<"$typed")"
   e2e_eq "Return, Tab and Space reach the editor" $'\t ' "$(tail -1 <<<"$typed")"
+  e2e_check "the list stays hidden" test "$(probe visible LEXORA)" = hidden
+  probe command LEXORA 32789 >/dev/null
   stop_editor
 
   end_by_close "$lexora"
