@@ -170,7 +170,8 @@ static int ChangeWord(const char* word, int frequency, Change change) {
                 OrderContent(&c, n);
             }
             if (change == kTyped && (outcome == kInsertWritten || outcome == kInsertFound)) {
-                found = FindWord(&c, copy, n);
+                // A word just found needs no second search: the content has not changed.
+                if (outcome == kInsertWritten) found = FindWord(&c, copy, n);
                 if (found >= 0 && RaiseAt(&c, found)) {
                     changed = 1;
                     OrderContent(&c, n);

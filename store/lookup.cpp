@@ -10,6 +10,17 @@
 // Lookups look at no more of a line than this; no entry text is longer.
 enum { kLookupLineLimit = 298, kSearchLineLimit = 297, kGroupFrequencyDigits = 8 };
 
+// False only when the first bytes settle that a line cannot equal the prefix: both plain
+// (letters, digits, space) and different beyond case.
+static inline int MayEqualIgnoringCase(char a, char b) {
+    unsigned char x = (unsigned char)a, y = (unsigned char)b;
+    if (x == y) return 1;
+    int plainX = x == ' ' || (x >= '0' && x <= '9') || ((x | 0x20) >= 'a' && (x | 0x20) <= 'z');
+    int plainY = y == ' ' || (y >= '0' && y <= '9') || ((y | 0x20) >= 'a' && (y | 0x20) <= 'z');
+    if (!plainX || !plainY) return 1;
+    return (x | 0x20) == (y | 0x20) && ((x | 0x20) >= 'a');
+}
+
 // One pass over one loaded file.
 struct Page {
     const char* data;
@@ -17,6 +28,7 @@ struct Page {
     const char* prefix;  // the caller's prefix, "-" included in suffix mode
     int prefixLength;
     int cursor;          // offset of the line the next step looks at; -1 once it ended
+    int searched;        // where the first step stops, found while scanning; -2: not yet
 };
 
 // The line after the one ending at end (its CR), -1 when there is none worth a step.
@@ -26,24 +38,51 @@ static int LineAfter(const Page* p, int end) {
     return p->length - next < 2 ? -1 : next;
 }
 
-static void RebuildNextLetters(const char* data, int length, const char* prefix, int n) {
+// Whether the line at pos is where a search for the prefix stops: its first bytes (at most
+// 297) equal the prefix ignoring case.
+static int FirstStepMatches(const char* data, int pos, int end, const char* prefix, int n) {
+    int take = end - pos;
+    if (take > kSearchLineLimit) take = kSearchLineLimit;
+    if (take > n) take = n;
+    if (take >= 1 && !MayEqualIgnoringCase(data[pos], prefix[0])) return 0;
+    if (take >= 2 && !MayEqualIgnoringCase(data[pos + 1], prefix[1])) return 0;
+    return EqualsIgnoringCase(data + pos, take, prefix, n);
+}
+
+// Rebuilds the next-letter list from every line of the file (header included): the byte
+// after each line start equal to the prefix. When searchFrom is a line start (0 or more),
+// also returns the first line from there on where a first step stops, else -1.
+static int ScanLines(const char* data, int length, const char* prefix, int n, int searchFrom) {
     char* list = g_store.nextLetters;
     list[0] = 0;
     int used = 0;
+    unsigned char seen[256] = {0};  // bytes already looked at, before upper-casing
+    int found = -1;
     for (int pos = 0; pos < length;) {
-        if (length - pos >= n && memcmp(data + pos, prefix, (size_t)n) == 0) {
-            char c = data[pos + n];  // a zero past the data when the line ends the file
-            UpperText(&c, 1);
-            if ((signed char)c >= 'A' && !memchr(list, c, (size_t)used) && used + 3 <= kNextLettersSize) {
-                list[used++] = c;
-                list[used++] = ',';
-                list[used] = 0;
+        int k = 0;
+        while (k < n && pos + k < length && data[pos + k] == prefix[k]) k++;
+        if (k == n) {
+            unsigned char raw = (unsigned char)data[pos + n];  // a zero past the data at the end
+            if (!seen[raw]) {
+                seen[raw] = 1;
+                char c = (char)raw;
+                UpperText(&c, 1);
+                if ((signed char)c >= 'A' && !memchr(list, c, (size_t)used) && used + 3 <= kNextLettersSize) {
+                    list[used++] = c;
+                    list[used++] = ',';
+                    list[used] = 0;
+                }
             }
         }
         int end = LineEndOffset(data, length, pos);
+        // The search visits the lines a cursor visits: not a last line of one byte.
+        if (found < 0 && searchFrom >= 0 && pos >= searchFrom && (pos == searchFrom || length - pos >= 2) &&
+            FirstStepMatches(data, pos, end, prefix, n))
+            found = pos;
         if (end >= length) break;
         pos = end + 2;
     }
+    return found;
 }
 
 // Copies the text of the entry at pos (up to its last space among the first limit bytes)
@@ -73,22 +112,26 @@ static int TextStep(Page* p, char* slot, int mustMatch) {
 // The first step of a page for two or more characters: on to the first line that begins
 // with the prefix (case-blind), or stay at the start entry when none does.
 static int SearchStep(Page* p, char* slot) {
-    for (int pos = p->cursor; pos >= 0;) {
-        int end = LineEndOffset(p->data, p->length, pos);
-        int take = end - pos;
-        if (take > kSearchLineLimit) take = kSearchLineLimit;
-        if (take > p->prefixLength) take = p->prefixLength;
-        if (EqualsIgnoringCase(p->data + pos, take, p->prefix, p->prefixLength)) {
-            p->cursor = pos;
-            break;
+    int found = p->searched;
+    if (found == -2) {
+        found = -1;
+        for (int pos = p->cursor; pos >= 0;) {
+            int end = LineEndOffset(p->data, p->length, pos);
+            if (FirstStepMatches(p->data, pos, end, p->prefix, p->prefixLength)) {
+                found = pos;
+                break;
+            }
+            pos = LineAfter(p, end);
         }
-        pos = LineAfter(p, end);
     }
+    if (found >= 0) p->cursor = found;
     return TextStep(p, slot, 1);
 }
 
 // The frequency a group walk reads: only up to 8 digits after the last space count.
 static int GroupFrequency(const char* line, int lineLength) {
+    int plain = PlainFrequency(line, lineLength, kGroupFrequencyDigits);
+    if (plain >= 0) return plain;
     for (int k = lineLength - 1; k >= 0; k--) {
         if (line[k] != ' ') continue;
         int digits = lineLength - k - 1;
@@ -165,19 +208,20 @@ static int LineBeginsWith(const Page* p, int pos) {
     return end - pos >= p->prefixLength && memcmp(p->data + pos, p->prefix, (size_t)p->prefixLength) == 0;
 }
 
-// Fills count slots from the loaded file, starting at start (0: the first entry).
-static void FillPage(Page* p, int start, int count) {
+// The entry a page starts at (-1: none), for start offset start (0: the first entry).
+static int StartEntry(const Page* p, int start) {
     int single = p->prefixLength == 1 && !g_store.suffixMode;
     int first = FirstEntryOffset(p->data, p->length);
-    if (p->length == 0 || first < 0 || first >= p->length || start >= p->length) {
-        p->cursor = -1;
-    } else if (start == 0) {
-        p->cursor = first;
-    } else {
-        // The previous page stopped at start; a single-character page has used that entry.
-        p->cursor = start < first ? first : start;
-        if (single) p->cursor = NextLineOffset(p->data, p->length, p->cursor);
-    }
+    if (p->length == 0 || first < 0 || first >= p->length || start >= p->length) return -1;
+    if (start == 0) return first;
+    // The previous page stopped at start; a single-character page has used that entry.
+    int entry = start < first ? first : start;
+    return single ? NextLineOffset(p->data, p->length, entry) : entry;
+}
+
+// Fills count slots from the loaded file, from the page's start entry (cursor).
+static void FillPage(Page* p, int start, int count) {
+    int single = p->prefixLength == 1 && !g_store.suffixMode;
     int firstStep = 1;
     for (int i = 0; i < count;) {
         char* slot = g_store.resultSlots[i];
@@ -207,9 +251,13 @@ static int RunPage(const char* prefix, int n, int start, int count) {
     if (!named) return 0;
     WordFile wf;
     if (!LoadWordFile(name, 1, &wf)) return 0;
-    // One read serves both the next-letter list and the matching.
-    RebuildNextLetters(wf.data, wf.length, prefix, n);
-    Page page = {wf.data, wf.length, prefix, n, -1};
+    // One read and one scan serve both the next-letter list and the search for the
+    // first match (when the page starts at the first entry).
+    Page page = {wf.data, wf.length, prefix, n, -1, -2};
+    page.cursor = StartEntry(&page, start);
+    int searchable = start == 0 && page.cursor >= 0 && n >= 2 && !g_store.suffixMode;
+    int found = ScanLines(wf.data, wf.length, prefix, n, searchable ? page.cursor : -1);
+    if (searchable) page.searched = found;
     FillPage(&page, start, count);
     CloseWordFile(&wf);
     return 1;

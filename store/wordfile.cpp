@@ -103,17 +103,6 @@ int CreateWordFile(const char* name) {
     return written;
 }
 
-int LineEndOffset(const char* data, int length, int pos) {
-    while (pos < length) {
-        const char* cr = (const char*)memchr(data + pos, '\r', (size_t)(length - pos));
-        if (!cr) return length;
-        int at = (int)(cr - data);
-        if (at + 1 < length && data[at + 1] == '\n') return at;
-        pos = at + 1;
-    }
-    return length;
-}
-
 int NextLineOffset(const char* data, int length, int pos) {
     int end = LineEndOffset(data, length, pos);
     if (end >= length) return -1;
@@ -138,22 +127,9 @@ int EntryTextLength(const char* line, int lineLength) {
     return 0;
 }
 
-int ParseFrequency(const char* text, int length) {
-    int k = 0;
-    while (k < length && (text[k] == ' ' || (text[k] >= '\t' && text[k] <= '\r'))) k++;
-    int negative = 0;
-    if (k < length && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
-    int64_t value = 0;
-    for (; k < length && text[k] >= '0' && text[k] <= '9'; k++) {
-        value = value * 10 + (text[k] - '0');
-        if (value > 2147483648LL) value = 2147483648LL;
-    }
-    if (negative) value = -value;
-    if (value > 2147483647LL) value = 2147483647LL;
-    return (int)value;
-}
-
 int EntryFrequency(const char* line, int lineLength) {
+    int plain = PlainFrequency(line, lineLength, 9);
+    if (plain >= 0) return plain;
     for (int k = lineLength - 1; k >= 0; k--)
         if (line[k] == ' ') return ParseFrequency(line + k + 1, lineLength - k - 1);
     return 0;
@@ -265,11 +241,69 @@ static void MergeSortIndices(int* items, int* temp, int n, IndexCompare compare,
     if (from != items) memcpy(items, from, (size_t)n * sizeof(int));
 }
 
+// Natural merge sort: finds the runs already in order and merges them pairwise, so a
+// file that is ordered but for a few changed lines costs little more than one pass.
+// Stable, and sound for any comparison function.
+static void SortIndices(int* items, int* temp, int n, IndexCompare compare, void* context) {
+    if (n < 2) return;
+    int* bounds = (int*)malloc((size_t)(n + 1) * sizeof(int));
+    if (!bounds) {
+        MergeSortIndices(items, temp, n, compare, context);
+        return;
+    }
+    int runs = 0;
+    bounds[runs++] = 0;
+    for (int i = 1; i < n; i++)
+        if (compare(items[i - 1], items[i], context) > 0) bounds[runs++] = i;
+    bounds[runs] = n;
+    int* from = items;
+    int* to = temp;
+    while (runs > 1) {
+        int merged = 0;
+        for (int r = 0; r < runs; r += 2) {
+            int lo = bounds[r];
+            int mid = bounds[r + 1];
+            int hi = r + 2 <= runs ? bounds[r + 2] : mid;
+            int i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) to[k++] = compare(from[j], from[i], context) < 0 ? from[j++] : from[i++];
+            while (i < mid) to[k++] = from[i++];
+            while (j < hi) to[k++] = from[j++];
+            bounds[merged++] = lo;
+        }
+        bounds[merged] = n;
+        runs = merged;
+        int* swap = from;
+        from = to;
+        to = swap;
+    }
+    if (from != items) memcpy(items, from, (size_t)n * sizeof(int));
+    free(bounds);
+}
+
 struct SortContext {
     const char* data;
     const int* starts;
     const int* frequencies;
 };
+
+// Letters, digits and space in lower case: two of them as the first bytes of every line
+// put the lines of each two-letter group together in the collation order, groups in the
+// byte order of their two letters (no such byte is skipped, contracted or expanded).
+static inline int IsCleanKeyByte(unsigned char c) {
+    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+}
+
+// The final order of lines with clean keys: by group, then frequency, then collation.
+static int CompareClean(int a, int b, void* context) {
+    SortContext* c = (SortContext*)context;
+    const unsigned char* x = (const unsigned char*)c->data + c->starts[a];
+    const unsigned char* y = (const unsigned char*)c->data + c->starts[b];
+    if (x[0] != y[0]) return x[0] < y[0] ? -1 : 1;
+    if (x[1] != y[1]) return x[1] < y[1] ? -1 : 1;
+    int fa = c->frequencies[a], fb = c->frequencies[b];
+    if (fa != fb) return fa > fb ? -1 : 1;
+    return CompareEntryLines((const char*)x, (const char*)y);
+}
 
 static int CompareByCollation(int a, int b, void* context) {
     SortContext* c = (SortContext*)context;
@@ -283,12 +317,18 @@ static int CompareByFrequency(int a, int b, void* context) {
     return fa > fb ? -1 : fa < fb ? 1 : 0;
 }
 
-// Writes count lines at offset at in the given order: each line's bytes, taken from
-// original (the region as it was before this step, starting at originalBase), and CR LF.
+// Writes count lines at offset at in the given order (line numbers from base on): each
+// line's bytes, taken from original (the region as it was before this step, starting at
+// originalBase), and CR LF.
 static void PlaceLines(char* data, int at, const char* original, int originalBase, const int* starts,
-                       const int* lengths, const int* order, int count) {
+                       const int* lengths, const int* order, int count, int base) {
+    // Lines that keep their place (line base + k at position k) keep their bytes: only the
+    // span between the first and the last line that moves is written.
+    int lo = 0, hi = count;
+    while (lo < count && order[lo] == base + lo) at += lengths[order[lo++]] + 2;
+    while (hi > lo && order[hi - 1] == base + hi - 1) hi--;
     int w = at;
-    for (int k = 0; k < count; k++) {
+    for (int k = lo; k < hi; k++) {
         int line = order[k];
         memcpy(data + w, original + (starts[line] - originalBase), (size_t)lengths[line]);
         w += lengths[line];
@@ -329,21 +369,35 @@ int SortRegion(char* data, int length) {
     memcpy(original, data + first, (size_t)regionLength);
 
     pos = first;
+    int clean = CollationIsPlainForAscii();
     for (int k = 0; k < count; k++) {
         int end = LineEndOffset(data, length, pos);
         starts[k] = pos;
         lengths[k] = end - pos;
         order[k] = k;
+        frequencies[k] = EntryFrequency(data + pos, lengths[k]);
+        clean = clean && IsCleanKeyByte((unsigned char)data[pos]) && IsCleanKeyByte((unsigned char)data[pos + 1]);
         pos = end + 2;
     }
-
-    // Step one: the whole lines in collation order. The lines are compared in place,
-    // ended by a zero written over their CR for the time of the sort.
-    for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = 0;
+    // The lines are compared in place, ended by a zero written over their CR meanwhile.
     SortContext context = {data, starts, frequencies};
-    MergeSortIndices(order, temp, count, CompareByCollation, &context);
+    if (clean) {
+        // Both steps at once: the result is the same as sorting by collation and then each
+        // two-letter group by frequency, with ties in collation order.
+        for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = 0;
+        SortIndices(order, temp, count, CompareClean, &context);
+        for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = '\r';
+        PlaceLines(data, first, original, first, starts, lengths, order, count, 0);
+        free(original);
+        free(table);
+        return 1;
+    }
+
+    // Step one: the whole lines in collation order.
+    for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = 0;
+    SortIndices(order, temp, count, CompareByCollation, &context);
     for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = '\r';
-    PlaceLines(data, first, original, first, starts, lengths, order, count);
+    PlaceLines(data, first, original, first, starts, lengths, order, count, 0);
 
     // Step two: each run of lines sharing their first two bytes by frequency.
     memcpy(original, data + first, (size_t)regionLength);
@@ -363,8 +417,8 @@ int SortRegion(char* data, int length) {
         while (runEnd < count && data[starts[runEnd]] == key[0] && data[starts[runEnd] + 1] == key[1]) runEnd++;
         int n = runEnd - runStart;
         if (n > 1) {
-            MergeSortIndices(order + runStart, temp, n, CompareByFrequency, &context);
-            PlaceLines(data, starts[runStart], original, first, starts, lengths, order + runStart, n);
+            SortIndices(order + runStart, temp, n, CompareByFrequency, &context);
+            PlaceLines(data, starts[runStart], original, first, starts, lengths, order + runStart, n, runStart);
         }
         runStart = runEnd;
     }
@@ -376,11 +430,14 @@ int SortRegion(char* data, int length) {
 int WriteDifferences(StoreFile file, const char* oldData, int oldLength, const char* newData, int newLength) {
     int common = oldLength < newLength ? oldLength : newLength;
     int lo = 0;
+    while (lo + 256 <= common && memcmp(oldData + lo, newData + lo, 256) == 0) lo += 256;
     while (lo < common && oldData[lo] == newData[lo]) lo++;
     if (lo == oldLength && lo == newLength) return 1;
     int hi = newLength;
-    if (newLength == oldLength)
+    if (newLength == oldLength) {
+        while (hi - 256 >= lo && memcmp(oldData + hi - 256, newData + hi - 256, 256) == 0) hi -= 256;
         while (hi > lo && oldData[hi - 1] == newData[hi - 1]) hi--;
+    }
     int ok = hi > lo ? WriteStoreFile(file, lo, newData + lo, hi - lo) : 1;
     if (ok && newLength != oldLength) ok = SetStoreFileLength(file, newLength);
     return ok;

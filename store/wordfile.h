@@ -9,6 +9,8 @@
 // two-letter group) by frequency, highest first. Lookups rely on that order.
 #pragma once
 
+#include <string.h>
+
 #include "store/platform.h"
 
 enum {
@@ -91,7 +93,7 @@ int SuffixListFileName(char* name, int capacity);
 // Offset of the first entry (after the third CR LF), -1 when the header is incomplete.
 int FirstEntryOffset(const char* data, int length);
 // Offset of the CR of the first CR LF at or after pos, or length when there is none.
-int LineEndOffset(const char* data, int length, int pos);
+inline int LineEndOffset(const char* data, int length, int pos);
 // Start of the line after the one at pos, or -1 when that line has no CR LF or fewer than
 // two bytes follow it.
 int NextLineOffset(const char* data, int length, int pos);
@@ -100,7 +102,7 @@ int EntryTextLength(const char* line, int lineLength);
 // The number after the last space of the line, as strtol reads it, saturated to 32 bits;
 // 0 without a space.
 int EntryFrequency(const char* line, int lineLength);
-int ParseFrequency(const char* text, int length);
+inline int ParseFrequency(const char* text, int length);
 // Writes value in decimal (at most 11 characters, no terminator); returns the length.
 int FormatDecimal(int value, char* out);
 
@@ -112,3 +114,60 @@ int CompareEntryLines(const char* a, const char* b);
 int EqualsIgnoringCase(const char* text, int take, const char* word, int wordLength);
 // The platform's case-blind comparison of the first take bytes of text with word.
 int CompareIgnoringCase(const char* text, int take, const char* word, int wordLength);
+
+// Hot helpers, inline: every lookup and change runs them once per line.
+
+// Offset of the first CR at or after pos, or length. Eight bytes at a time: a byte equal
+// to CR becomes zero after the exclusive or, and the lowest flagged byte is the first zero
+// (both targets are little-endian).
+inline int FindCarriageReturn(const char* data, int length, int pos) {
+    const uint64_t ones = 0x0101010101010101ULL;
+    while (pos + 8 <= length) {
+        uint64_t word;
+        memcpy(&word, data + pos, 8);
+        uint64_t x = word ^ (ones * '\r');
+        uint64_t zero = (x - ones) & ~x & (ones * 0x80);
+        if (zero) return pos + (__builtin_ctzll(zero) >> 3);
+        pos += 8;
+    }
+    while (pos < length && data[pos] != '\r') pos++;
+    return pos;
+}
+
+inline int LineEndOffset(const char* data, int length, int pos) {
+    while (pos < length) {
+        int at = FindCarriageReturn(data, length, pos);
+        if (at >= length) return length;
+        if (at + 1 < length && data[at + 1] == '\n') return at;
+        pos = at + 1;
+    }
+    return length;
+}
+
+inline int ParseFrequency(const char* text, int length) {
+    int k = 0;
+    while (k < length && (text[k] == ' ' || (text[k] >= '\t' && text[k] <= '\r'))) k++;
+    int negative = 0;
+    if (k < length && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
+    int64_t value = 0;
+    for (; k < length && text[k] >= '0' && text[k] <= '9'; k++) {
+        value = value * 10 + (text[k] - '0');
+        if (value > 2147483648LL) value = 2147483648LL;
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) value = 2147483647LL;
+    return (int)value;
+}
+
+// The frequency of a line whose last space is followed by one to maxDigits plain digits
+// (the usual case), found from the end; -1 when the line is any other shape.
+inline int PlainFrequency(const char* line, int lineLength, int maxDigits) {
+    int k = lineLength;
+    int value = 0, scale = 1;
+    while (k > 0 && line[k - 1] >= '0' && line[k - 1] <= '9' && lineLength - k < maxDigits) {
+        value += (line[k - 1] - '0') * scale;
+        scale *= 10;
+        k--;
+    }
+    return k < lineLength && k > 0 && line[k - 1] == ' ' ? value : -1;
+}

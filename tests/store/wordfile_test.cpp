@@ -199,3 +199,47 @@ TEST(Collation, ShortcutsAgreeWithTheCollation) {
         ASSERT_EQ(same, EqualsIgnoringCase(a, na, b, nb)) << "[" << a << "] [" << b << "]";
     }
 }
+
+// The ordering against its definition, written plainly: sort the lines by collation, then
+// each run of lines sharing their first two bytes by frequency (equal ones keep their
+// order). Random files of ordinary and of odd lines.
+static std::vector<std::string> ByDefinition(std::vector<std::string> lines) {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const std::string& a, const std::string& b) { return CollateText(a.c_str(), b.c_str()) < 0; });
+    size_t start = 0;
+    while (start < lines.size()) {
+        size_t end = start + 1;
+        while (end < lines.size() && lines[end][0] == lines[start][0] && lines[end][1] == lines[start][1]) end++;
+        std::stable_sort(lines.begin() + (long)start, lines.begin() + (long)end, [](const std::string& a, const std::string& b) {
+            return EntryFrequency(a.c_str(), (int)a.size()) > EntryFrequency(b.c_str(), (int)b.size());
+        });
+        start = end;
+    }
+    return lines;
+}
+
+TEST(Ordering, MatchesItsDefinition) {
+    srand(777);
+    const char* plain = "aaeeiioostthrnd";
+    const char* odd = "aeitAT-' =0";
+    for (int round = 0; round < 400; round++) {
+        bool ordinary = round % 2 == 0;
+        std::vector<std::string> lines;
+        int count = 2 + rand() % 40;
+        for (int k = 0; k < count; k++) {
+            std::string text;
+            int length = 1 + rand() % 6;
+            for (int c = 0; c < length; c++) {
+                const char* from = ordinary || (c > 1 && rand() % 2) ? plain : odd;
+                text += from[rand() % strlen(from)];
+            }
+            if (ordinary && rand() % 8 == 0) text += " you";
+            lines.push_back(text + " " + std::to_string(rand() % 6));
+        }
+        std::string bytes = kHeader + Lines(lines);
+        std::vector<char> buffer(bytes.begin(), bytes.end());
+        buffer.resize(bytes.size() + kSpareBytes, 0);
+        ASSERT_EQ(1, SortRegion(buffer.data(), (int)bytes.size()));
+        ASSERT_EQ(kHeader + Lines(ByDefinition(lines)), std::string(buffer.data(), bytes.size())) << "round " << round;
+    }
+}
