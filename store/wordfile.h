@@ -10,6 +10,9 @@
 #pragma once
 
 #include <string.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "store/platform.h"
 
@@ -121,6 +124,16 @@ int CompareIgnoringCase(const char* text, int take, const char* word, int wordLe
 // to CR becomes zero after the exclusive or, and the lowest flagged byte is the first zero
 // (both targets are little-endian).
 inline int FindCarriageReturn(const char* data, int length, int pos) {
+#ifdef __SSE2__
+    // Sixteen bytes at a time where the target has SSE2 (native 64-bit builds).
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (pos + 16 <= length) {
+        __m128i block = _mm_loadu_si128((const __m128i*)(data + pos));
+        int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, cr));
+        if (mask) return pos + __builtin_ctz((unsigned)mask);
+        pos += 16;
+    }
+#endif
     const uint64_t ones = 0x0101010101010101ULL;
     while (pos + 8 <= length) {
         uint64_t word;
