@@ -14,5 +14,11 @@ export WINEARCH=win32 WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="msco
     wineserver -w
     touch "$prefix/.lexora-ready"
   fi
+  # No window manager runs on the virtual displays: a window Wine hands to one waits 2 s for
+  # it on every hide (the hook-driven list hides on most keys), so Wine manages none.
+  if [ ! -f "$prefix/.lexora-unmanaged" ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    touch "$prefix/.lexora-unmanaged"
+  fi
 ) 9>"$prefix.lock"
 echo "$prefix"
