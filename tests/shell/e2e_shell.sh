@@ -41,12 +41,13 @@ expect_box() {   # WHAT CAPTION TEXT ICON
 
 ini_value() { sed -n "s/^$2=//p" "$1" | tr -d '\r'; }
 
-# The notification-area icon: Wine shows it first in its stand-alone tray window.
+# The notification-area icon: Wine shows it first in its stand-alone tray window, a row of
+# 20-pixel icons at the bottom left of the client area (inside a 3-pixel frame).
 tray_icon_point() {
-  local wid X Y
-  wid=$(e2e_xwindow "Wine System Tray" 5000) || return 1
-  eval "$(xdotool getwindowgeometry --shell "$wid" | grep -E '^[XY]=')"
-  echo "$((X + 10)) $((Y + 10))"
+  local rect left top right bottom
+  rect=$(probe rect __winex11_standalone_tray) || return 1
+  read -r left top right bottom <<<"$rect"
+  echo "$((left + 13)) $((bottom - 13))"
 }
 
 # The pixels of the tray window, as a checksum.
