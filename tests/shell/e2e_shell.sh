@@ -162,6 +162,17 @@ startup)
   e2e_eq "Return, Tab and Space reach the editor" $'\t ' "$(tail -1 <<<"$typed")"
   e2e_check "the list stays hidden" test "$(probe visible LEXORA)" = hidden
   probe command LEXORA 32789 >/dev/null
+
+  # Enabled: a key reaches the keystroke engine through the key gate (the list opens for "z"),
+  # and words without matches leave the list hidden and every key with the editor.
+  e2e_key ctrl+a BackSpace
+  e2e_type z
+  e2e_check "a typed key reaches the engine: the list opens" probe wait LEXORA 5000 visible
+  e2e_type 'zq xqz qqx 1234567890 qxz'
+  e2e_key Tab
+  e2e_wait_for 3000 eval '[ "$(probe childtext Notepad Edit | tr -d "\r")" = "zzq xqz qqx 1234567890 qxz	" ]'
+  e2e_eq "with the list hidden nothing is withheld" "zzq xqz qqx 1234567890 qxz	" "$(probe childtext Notepad Edit | tr -d '\r')"
+  e2e_eq "the list is hidden again" hidden "$(probe visible LEXORA)"
   stop_editor
 
   end_by_close "$lexora"
