@@ -29,6 +29,7 @@ struct Page {
     int prefixLength;
     int cursor;          // offset of the line the next step looks at; -1 once it ended
     int searched;        // where the first step stops, found while scanning; -2: not yet
+    int walked;          // the scan made the group walk of a single-character first step
 };
 
 // The line after the one ending at end (its CR), -1 when there is none worth a step.
@@ -36,6 +37,64 @@ static int LineAfter(const Page* p, int end) {
     if (end >= p->length) return -1;
     int next = end + 2;
     return p->length - next < 2 ? -1 : next;
+}
+
+// The frequency a group walk reads: only up to 8 digits after the last space count.
+static int GroupFrequency(const char* line, int lineLength) {
+    int plain = PlainFrequency(line, lineLength, kGroupFrequencyDigits);
+    if (plain >= 0) return plain;
+    for (int k = lineLength - 1; k >= 0; k--) {
+        if (line[k] != ' ') continue;
+        int digits = lineLength - k - 1;
+        return digits <= kGroupFrequencyDigits ? ParseFrequency(line + k + 1, digits) : 0;
+    }
+    return 0;
+}
+
+// The walk of a single-character page's first step: the entries that share the start
+// entry's first byte, noting the best entry of each two-letter group.
+struct GroupWalk {
+    int active;
+    char initial;
+    char key;
+    int current;
+    int tracking;
+};
+
+static void BeginGroupWalk(GroupWalk* w, const char* data, int start) {
+    GroupSlot* groups = g_store.groups;
+    for (int g = 0; g < kGroupCount; g++) { groups[g].entry = -1; groups[g].tally = 0; }
+    w->active = 1;
+    w->initial = data[start];
+    w->key = data[start + 1];
+    w->current = 0;
+    w->tracking = 1;
+    groups[0].entry = start;
+}
+
+// One line of the walk; the walk ends at the first entry of another initial.
+static void WalkGroupLine(GroupWalk* w, const char* data, int pos, int end) {
+    if (data[pos] != w->initial) { w->active = 0; return; }
+    GroupSlot* groups = g_store.groups;
+    if (data[pos + 1] != w->key) {
+        if (groups[w->current].tally == 0) groups[w->current].tally = 1;
+        if (w->current + 1 >= kGroupCount) { w->tracking = 0; w->active = 0; return; }
+        w->current++;
+        groups[w->current].entry = pos;
+        w->key = data[pos + 1];
+    }
+    int frequency = GroupFrequency(data + pos, end - pos);
+    if (frequency > groups[w->current].tally) {
+        // Tallies are 16 bits; larger hand-edited frequencies count as the largest.
+        groups[w->current].entry = pos;
+        groups[w->current].tally = (unsigned short)(frequency > 65535 ? 65535 : frequency);
+    }
+}
+
+static void EndGroupWalk(GroupWalk* w) {
+    GroupSlot* groups = g_store.groups;
+    if (w->tracking && groups[w->current].tally == 0) groups[w->current].tally = 1;
+    w->active = 0;
 }
 
 // Whether the line at pos is where a search for the prefix stops: its first bytes (at most
@@ -51,13 +110,16 @@ static int FirstStepMatches(const char* data, int pos, int end, const char* pref
 
 // Rebuilds the next-letter list from every line of the file (header included): the byte
 // after each line start equal to the prefix. When searchFrom is a line start (0 or more),
-// also returns the first line from there on where a first step stops, else -1.
-static int ScanLines(const char* data, int length, const char* prefix, int n, int searchFrom) {
+// also returns the first line from there on where a first step stops, else -1. When
+// walkFrom is a line start, also makes the group walk of a single-character first step.
+static int ScanLines(const char* data, int length, const char* prefix, int n, int searchFrom, int walkFrom) {
     char* list = g_store.nextLetters;
     list[0] = 0;
     int used = 0;
     unsigned char seen[256] = {0};  // bytes already looked at, before upper-casing
     int found = -1;
+    GroupWalk walk = {0, 0, 0, 0, 0};
+    int walking = 0;
     for (int pos = 0; pos < length;) {
         int k = 0;
         while (k < n && pos + k < length && data[pos + k] == prefix[k]) k++;
@@ -75,13 +137,24 @@ static int ScanLines(const char* data, int length, const char* prefix, int n, in
             }
         }
         int end = LineEndOffset(data, length, pos);
-        // The search visits the lines a cursor visits: not a last line of one byte.
+        // The search and the walk visit the lines a cursor visits: not a last line of one byte.
         if (found < 0 && searchFrom >= 0 && pos >= searchFrom && (pos == searchFrom || length - pos >= 2) &&
             FirstStepMatches(data, pos, end, prefix, n))
             found = pos;
+        if (walkFrom >= 0 && pos >= walkFrom && (pos == walkFrom || length - pos >= 2)) {
+            if (pos == walkFrom) {
+                BeginGroupWalk(&walk, data, pos);
+                walking = 1;
+            }
+            if (walk.active) {
+                WalkGroupLine(&walk, data, pos, end);
+                if (!walk.active) walkFrom = -1;
+            }
+        }
         if (end >= length) break;
         pos = end + 2;
     }
+    if (walking) EndGroupWalk(&walk);
     return found;
 }
 
@@ -128,18 +201,6 @@ static int SearchStep(Page* p, char* slot) {
     return TextStep(p, slot, 1);
 }
 
-// The frequency a group walk reads: only up to 8 digits after the last space count.
-static int GroupFrequency(const char* line, int lineLength) {
-    int plain = PlainFrequency(line, lineLength, kGroupFrequencyDigits);
-    if (plain >= 0) return plain;
-    for (int k = lineLength - 1; k >= 0; k--) {
-        if (line[k] != ' ') continue;
-        int digits = lineLength - k - 1;
-        return digits <= kGroupFrequencyDigits ? ParseFrequency(line + k + 1, digits) : 0;
-    }
-    return 0;
-}
-
 static int BestGroup() {
     int best = 0;
     for (int g = 1; g < kGroupCount; g++)
@@ -153,37 +214,20 @@ static int GroupText(Page* p, int entry, char* slot) {
     return TakeText(p, entry, end, end - entry, slot, 0);
 }
 
-// The first step of a single-character page: walk the entries that share the start
-// entry's first byte, note the best entry of each two-letter group, take the best.
+// The first step of a single-character page: the walk (unless the page's scan made it
+// already), then the best group's entry; its slot trades places with the first.
 static int GroupFirstStep(Page* p, char* slot) {
-    GroupSlot* groups = g_store.groups;
-    for (int g = 0; g < kGroupCount; g++) { groups[g].entry = -1; groups[g].tally = 0; }
-    const char* data = p->data;
-    int start = p->cursor;
-    char initial = data[start];
-    int current = 0;
-    groups[0].entry = start;
-    char key = data[start + 1];
-    int tracking = 1;
-    for (int pos = start; pos >= 0 && data[pos] == initial;) {
-        int end = LineEndOffset(data, p->length, pos);
-        if (data[pos + 1] != key) {
-            if (groups[current].tally == 0) groups[current].tally = 1;
-            if (current + 1 >= kGroupCount) { tracking = 0; break; }
-            current++;
-            groups[current].entry = pos;
-            key = data[pos + 1];
+    if (!p->walked) {
+        GroupWalk w;
+        BeginGroupWalk(&w, p->data, p->cursor);
+        for (int pos = p->cursor; pos >= 0 && w.active;) {
+            int end = LineEndOffset(p->data, p->length, pos);
+            WalkGroupLine(&w, p->data, pos, end);
+            pos = LineAfter(p, end);
         }
-        int frequency = GroupFrequency(data + pos, end - pos);
-        if (frequency > groups[current].tally) {
-            // Tallies are 16 bits; larger hand-edited frequencies count as the largest.
-            groups[current].entry = pos;
-            groups[current].tally = (unsigned short)(frequency > 65535 ? 65535 : frequency);
-        }
-        pos = LineAfter(p, end);
+        EndGroupWalk(&w);
     }
-    if (tracking && groups[current].tally == 0) groups[current].tally = 1;
-
+    GroupSlot* groups = g_store.groups;
     int best = BestGroup();
     int entry = groups[best].entry;
     if (entry < 0) { p->cursor = -1; return 0; }
@@ -253,11 +297,14 @@ static int RunPage(const char* prefix, int n, int start, int count) {
     if (!LoadWordFile(name, 1, &wf)) return 0;
     // One read and one scan serve both the next-letter list and the search for the
     // first match (when the page starts at the first entry).
-    Page page = {wf.data, wf.length, prefix, n, -1, -2};
+    Page page = {wf.data, wf.length, prefix, n, -1, -2, 0};
     page.cursor = StartEntry(&page, start);
-    int searchable = start == 0 && page.cursor >= 0 && n >= 2 && !g_store.suffixMode;
-    int found = ScanLines(wf.data, wf.length, prefix, n, searchable ? page.cursor : -1);
+    int first = start == 0 && page.cursor >= 0 && count > 0 && !g_store.suffixMode;
+    int searchable = first && n >= 2;
+    int walkable = first && n == 1;
+    int found = ScanLines(wf.data, wf.length, prefix, n, searchable ? page.cursor : -1, walkable ? page.cursor : -1);
     if (searchable) page.searched = found;
+    page.walked = walkable;
     FillPage(&page, start, count);
     CloseWordFile(&wf);
     return 1;
