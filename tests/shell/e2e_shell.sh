@@ -173,6 +173,11 @@ startup)
   e2e_wait_for 3000 eval '[ "$(probe childtext Notepad Edit | tr -d "\r")" = "zzq xqz qqx 1234567890 qxz	" ]'
   e2e_eq "with the list hidden nothing is withheld" "zzq xqz qqx 1234567890 qxz	" "$(probe childtext Notepad Edit | tr -d '\r')"
   e2e_eq "the list is hidden again" hidden "$(probe visible LEXORA)"
+  # A click in the editor arrives as UM_MOUSEDOWN: the click handler ends the word.
+  e2e_type ' z'
+  probe wait LEXORA 5000 visible >/dev/null
+  e2e_click $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  e2e_check "a click in another program reaches the click handler: the list closes" probe wait LEXORA 5000 hidden
   stop_editor
 
   end_by_close "$lexora"
