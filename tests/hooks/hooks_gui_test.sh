@@ -38,6 +38,11 @@ settle() {
 
 e2e_start target_pid "$E2E_TESTBIN/keytarget.exe" "$(e2e_winpath "$target_log")"
 e2e_check "target window up" e2e_probe wait HOOKTARGET 15000 visible
+# A "LEXORA" window left by an earlier test would take this host's place, and its hooks would
+# double every event.
+if ! e2e_check "no other LEXORA window" e2e_probe gone LEXORA 10000; then
+  e2e_probe windows | grep ' LEXORA ' | sed 's/^/  left running: /'
+fi
 e2e_start host_pid "$E2E_TESTBIN/hookhost.exe" "$(e2e_winpath "$host_log")" 1
 e2e_check "host installs all three hooks" e2e_wait_for 15000 grep -qx 'ready keyboard=1 mouse=1 event=1' "$host_log"
 wid=$(e2e_xwindow "Hook target" 5000)

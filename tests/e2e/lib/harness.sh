@@ -8,7 +8,8 @@
 #                                 E2E_PRODUCT (the program folder), E2E_TESTBIN, E2E_TMP (a
 #                                 fresh scratch folder), E2E_SHOTS.
 #   e2e_start VAR EXE ARGS...     starts a Windows program in the background; its pid goes
-#                                 into variable VAR. Stopped at exit if still running.
+#                                 into variable VAR; its output goes to
+#                                 $E2E_TMP/started-N-EXE.out. Stopped at exit if still running.
 #   e2e_stop PID [MS]             waits up to MS (default 5000) for it to end, then kills it.
 #   e2e_running PID               true while it runs.
 #   e2e_wine EXE ARGS...          runs a Windows program and waits for it (stdout without \r).
@@ -26,7 +27,8 @@
 #   e2e_contains WHAT FILE LINE   one check: passes when FILE has a line equal to LINE.
 #   e2e_finish                    stops what was started, prints "e2e NAME: N passed, N failed"
 #                                 and exits 0 only when every check passed.
-# A failed check prints what differed and takes one screenshot (the first failure only).
+# A failed check prints what differed, takes one screenshot (the first failure only) and
+# returns 1, so a script can add its own diagnosis: e2e_check ... || e2e_probe windows.
 # The Wine prefix is $LEXORA_WINEPREFIX; when unset the harness uses its own
 # (build/e2e-wineprefix in the checkout) and stops its wineserver at the end. A prefix
 # given by the caller is shared with other tests, so its wineserver is left running.
@@ -86,7 +88,8 @@ e2e_cleanup() {
 
 e2e_start() {
   local var=$1; shift
-  "$E2E_ROOT/tools/wine-run.sh" "$@" >"$E2E_TMP/$(basename "$1").out" 2>&1 &
+  # Output of each start kept apart: started-N-NAME.out in $E2E_TMP.
+  "$E2E_ROOT/tools/wine-run.sh" "$@" >"$E2E_TMP/started-${#E2E_PIDS[@]}-$(basename "$1").out" 2>&1 &
   local pid=$!
   E2E_PIDS+=("$pid")
   printf -v "$var" '%s' "$pid"
@@ -153,7 +156,7 @@ e2e_fail() {
 
 e2e_check() {
   local what=$1; shift
-  if "$@" >/dev/null; then e2e_pass "$what"; else e2e_fail "$what"; fi
+  if "$@" >/dev/null; then e2e_pass "$what"; else e2e_fail "$what"; return 1; fi
 }
 
 e2e_eq() {
@@ -162,6 +165,7 @@ e2e_eq() {
   else
     e2e_fail "$1"
     printf '  expected: %s\n  actual:   %s\n' "$2" "$3"
+    return 1
   fi
 }
 
@@ -172,6 +176,7 @@ e2e_contains() {
     e2e_fail "$1"
     printf '  no line "%s" in %s:\n' "$3" "$2"
     sed 's/^/    /' "$2" 2>/dev/null | tail -20
+    return 1
   fi
 }
 
