@@ -119,7 +119,8 @@ int ConfigurationStartup(void) {
                                            g_configFilePath, folder)
                               : 0;
     folder[CONFIG_PATH_CAPACITY - 1] = 0;
-    CopyText(g_configFilePath, answered ? folder : g_programFolder);
+    // An empty answer would make the path relative, that is, depend on the current folder.
+    CopyText(g_configFilePath, answered && folder[0] ? folder : g_programFolder);
     AppendText(g_configFilePath, "Lexora.ini");
 
     if (!CountFiles(g_configFilePath)) {

@@ -227,6 +227,14 @@ settings-ini)
   start_lexora lexora
   end_by_exit "$lexora"
   e2e_check "a second Exit writes the same values" cmp -s "$E2E_TMP/ini-saved" "$ini"
+
+  # The menu's Exit saves too: a value removed by hand comes back.
+  grep -v '^LayeredPct=' "$ini" >"$E2E_TMP/ini-edited" && cp "$E2E_TMP/ini-edited" "$ini"
+  start_lexora lexora
+  e2e_check "tray menu: Exit" choose_tray_item 4
+  e2e_stop "$lexora" 15000
+  e2e_check "the menu's Exit ends the program" ended "$lexora"
+  e2e_contains "the menu's Exit saves the settings" "$ini" $'LayeredPct=211\r'
   ;;
 
 settings-registry)
