@@ -108,39 +108,106 @@ static int FirstStepMatches(const char* data, int pos, int end, const char* pref
     return EqualsIgnoringCase(data + pos, take, prefix, n);
 }
 
+// The next-letter list and the search of a page's first step, fed line by line.
+struct LineScan {
+    const char* data;
+    int length;
+    const char* prefix;
+    int n;
+    int used;                 // bytes of the next-letter list
+    unsigned char seen[256];  // bytes already looked at, before upper-casing
+    int searchFrom;           // -1: no search
+    int found;
+};
+
+// end: the line's end when known, else -1.
+static void ScanLine(LineScan* s, int pos, int end) {
+    const char* data = s->data;
+    int k = 0;
+    while (k < s->n && pos + k < s->length && data[pos + k] == s->prefix[k]) k++;
+    if (k == s->n) {
+        unsigned char raw = (unsigned char)data[pos + s->n];  // a zero past the data at the end
+        if (!s->seen[raw]) {
+            s->seen[raw] = 1;
+            char c = (char)raw;
+            UpperText(&c, 1);
+            char* list = g_store.nextLetters;
+            if ((signed char)c >= 'A' && !memchr(list, c, (size_t)s->used) && s->used + 3 <= kNextLettersSize) {
+                list[s->used++] = c;
+                list[s->used++] = ',';
+                list[s->used] = 0;
+            }
+        }
+    }
+    // The search visits the lines a cursor visits: not a last line of one byte.
+    if (s->found < 0 && s->searchFrom >= 0 && pos >= s->searchFrom && (pos == s->searchFrom || s->length - pos >= 2)) {
+        if (end < 0) end = LineEndOffset(data, s->length, pos);
+        if (FirstStepMatches(data, pos, end, s->prefix, s->n)) s->found = pos;
+    }
+}
+
+static inline int IsPlainByte(unsigned char c) {
+    return c == ' ' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+
+#ifdef __SSE2__
+// Visits only the lines that can matter: lines whose first two bytes are each either a
+// non-letter or the prefix's letter in either case. Every other line differs from the
+// prefix in a plain letter, so it is neither an exact nor a case-blind match. Needs a
+// prefix of two plain characters and the spare zero bytes after the data.
+static void ScanCandidateLines(LineScan* s) {
+    const char* data = s->data;
+    ScanLine(s, 0, -1);
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), caseBit = _mm_set1_epi8(0x20);
+    const __m128i first = _mm_set1_epi8((char)(s->prefix[0] | 0x20)), second = _mm_set1_epi8((char)(s->prefix[1] | 0x20));
+    const __m128i belowA = _mm_set1_epi8('a' - 1), aboveZ = _mm_set1_epi8('z' + 1), ones = _mm_set1_epi8(-1);
+    for (int i = 2; i < s->length; i += 16) {
+        __m128i starts = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(data + i - 2)), cr),
+                                       _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(data + i - 1)), lf));
+        __m128i b0 = _mm_or_si128(_mm_loadu_si128((const __m128i*)(data + i)), caseBit);
+        __m128i b1 = _mm_or_si128(_mm_loadu_si128((const __m128i*)(data + i + 1)), caseBit);
+        __m128i letter0 = _mm_and_si128(_mm_cmpgt_epi8(b0, belowA), _mm_cmpgt_epi8(aboveZ, b0));
+        __m128i letter1 = _mm_and_si128(_mm_cmpgt_epi8(b1, belowA), _mm_cmpgt_epi8(aboveZ, b1));
+        __m128i may0 = _mm_or_si128(_mm_cmpeq_epi8(b0, first), _mm_andnot_si128(letter0, ones));
+        __m128i may1 = _mm_or_si128(_mm_cmpeq_epi8(b1, second), _mm_andnot_si128(letter1, ones));
+        unsigned mask = (unsigned)_mm_movemask_epi8(_mm_and_si128(starts, _mm_and_si128(may0, may1)));
+        while (mask) {
+            int at = i + __builtin_ctz(mask);
+            mask &= mask - 1;
+            if (at >= s->length) return;
+            ScanLine(s, at, -1);
+        }
+    }
+}
+#endif
+
 // Rebuilds the next-letter list from every line of the file (header included): the byte
 // after each line start equal to the prefix. When searchFrom is a line start (0 or more),
 // also returns the first line from there on where a first step stops, else -1. When
 // walkFrom is a line start, also makes the group walk of a single-character first step.
 static int ScanLines(const char* data, int length, const char* prefix, int n, int searchFrom, int walkFrom) {
-    char* list = g_store.nextLetters;
-    list[0] = 0;
-    int used = 0;
-    unsigned char seen[256] = {0};  // bytes already looked at, before upper-casing
-    int found = -1;
+    g_store.nextLetters[0] = 0;
+    LineScan scan;
+    scan.data = data;
+    scan.length = length;
+    scan.prefix = prefix;
+    scan.n = n;
+    scan.used = 0;
+    memset(scan.seen, 0, sizeof scan.seen);
+    scan.searchFrom = searchFrom;
+    scan.found = -1;
+#ifdef __SSE2__
+    if (walkFrom < 0 && n >= 2 && IsPlainByte((unsigned char)prefix[0]) && IsPlainByte((unsigned char)prefix[1])) {
+        ScanCandidateLines(&scan);
+        return scan.found;
+    }
+#endif
     GroupWalk walk = {0, 0, 0, 0, 0};
     int walking = 0;
     for (int pos = 0; pos < length;) {
-        int k = 0;
-        while (k < n && pos + k < length && data[pos + k] == prefix[k]) k++;
-        if (k == n) {
-            unsigned char raw = (unsigned char)data[pos + n];  // a zero past the data at the end
-            if (!seen[raw]) {
-                seen[raw] = 1;
-                char c = (char)raw;
-                UpperText(&c, 1);
-                if ((signed char)c >= 'A' && !memchr(list, c, (size_t)used) && used + 3 <= kNextLettersSize) {
-                    list[used++] = c;
-                    list[used++] = ',';
-                    list[used] = 0;
-                }
-            }
-        }
         int end = LineEndOffset(data, length, pos);
-        // The search and the walk visit the lines a cursor visits: not a last line of one byte.
-        if (found < 0 && searchFrom >= 0 && pos >= searchFrom && (pos == searchFrom || length - pos >= 2) &&
-            FirstStepMatches(data, pos, end, prefix, n))
-            found = pos;
+        ScanLine(&scan, pos, end);
+        // The walk, too, visits the lines a cursor visits.
         if (walkFrom >= 0 && pos >= walkFrom && (pos == walkFrom || length - pos >= 2)) {
             if (pos == walkFrom) {
                 BeginGroupWalk(&walk, data, pos);
@@ -155,7 +222,7 @@ static int ScanLines(const char* data, int length, const char* prefix, int n, in
         pos = end + 2;
     }
     if (walking) EndGroupWalk(&walk);
-    return found;
+    return scan.found;
 }
 
 // Copies the text of the entry at pos (up to its last space among the first limit bytes)

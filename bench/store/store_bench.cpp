@@ -40,16 +40,34 @@ static double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Median time of one call over several rounds of a few calls each.
-template <typename F> static double Measure(F call, int perRound) {
-    std::vector<double> rounds;
-    for (int r = 0; r < 15; r++) {
+// Times an operation against its baseline in alternating rounds of a few calls each, so
+// both see the same conditions; gives the median time of one call of each and the median
+// of the per-round ratios.
+struct Figures {
+    double base, time, ratio;
+};
+
+static double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename B, typename F> static Figures Measure(B baseline, F call, int perRound) {
+    std::vector<double> bases, times, ratios;
+    baseline(0);
+    call(0);
+    for (int r = 0; r < 21; r++) {
         double start = Now();
-        for (int k = 0; k < perRound; k++) call(k + r * perRound);
-        rounds.push_back((Now() - start) / perRound);
+        for (int k = 0; k < perRound; k++) baseline(k);
+        double base = (Now() - start) / perRound;
+        start = Now();
+        for (int k = 0; k < perRound; k++) call(1 + k + r * perRound);
+        double time = (Now() - start) / perRound;
+        bases.push_back(base);
+        times.push_back(time);
+        ratios.push_back(time / base);
     }
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[rounds.size() / 2];
+    return {Median(bases), Median(times), Median(ratios)};
 }
 
 static void PlainRead(const char* name) {
@@ -87,7 +105,8 @@ int main(int argc, char** argv) {
     if (!folder.empty() && folder.back() != kSeparator) folder += kSeparator;
     std::string name = folder + "T.TXT";
     UpdateModulePath((folder + "Lexora.ini").c_str());
-    printf("%-8s %9s %9s | %-22s %9s %7s\n", "entries", "bytes", "read us", "operation", "us", "ratio");
+    printf("baseline: open + read + close (lookups), open + read + write + close (TypedWord)\n");
+    printf("%-8s %9s | %-22s %9s %9s %8s\n", "entries", "bytes", "operation", "base us", "op us", "ratio");
     for (int entries : {2000, 10000, 50000}) {
         // A letter file of distinct words with frequencies of a typical spread, ordered.
         unsigned seed = 7u + (unsigned)entries;
@@ -105,28 +124,27 @@ int main(int argc, char** argv) {
         fclose(f);
         SortWordFile(name.c_str(), "order");
 
-        int per = entries >= 50000 ? 4 : 20;
-        double read = Measure([&](int) { PlainRead(name.c_str()); }, per);
-        double readWrite = Measure([&](int) { PlainReadWrite(name.c_str()); }, per);
+        int per = entries >= 50000 ? 4 : 16;
+        auto read = [&](int) { PlainRead(name.c_str()); };
+        auto readWrite = [&](int) { PlainReadWrite(name.c_str()); };
         char results[2000];
-        double twoLetter = Measure([&](int) { GetWordList("tr", 18, 0, results, 2000, nullptr); }, per);
-        double oneLetter = Measure([&](int) { GetWordList("t", 18, 0, results, 2000, nullptr); }, per);
         const std::string& known = list[list.size() / 2];
-        double typedKnown = Measure([&](int) { TypedWord(known.c_str()); }, per);
-        double typedNew = Measure([&](int k) {
-            std::string fresh = "tqzx" + std::to_string(entries) + "n" + std::to_string(k);
-            TypedWord(fresh.c_str());
-        }, per);
         struct {
             const char* what;
-            double time;
-            double base;
-        } rows[] = {{"GetWordList \"tr\" 18", twoLetter, read},
-                    {"GetWordList \"t\" 18", oneLetter, read},
-                    {"TypedWord known", typedKnown, readWrite},
-                    {"TypedWord new", typedNew, readWrite}};
-        printf("%-8d %9d %9.1f | %-22s %9.1f %7s\n", entries, (int)bytes.size(), read * 1e6, "read+write", readWrite * 1e6, "");
-        for (const auto& r : rows) printf("%-8s %9s %9s | %-22s %9.1f %6.2fx\n", "", "", "", r.what, r.time * 1e6, r.time / r.base);
+            Figures figures;
+        } rows[] = {
+            {"GetWordList \"tr\" 18", Measure(read, [&](int) { GetWordList("tr", 18, 0, results, 2000, nullptr); }, per)},
+            {"GetWordList \"t\" 18", Measure(read, [&](int) { GetWordList("t", 18, 0, results, 2000, nullptr); }, per)},
+            {"TypedWord known", Measure(readWrite, [&](int) { TypedWord(known.c_str()); }, per)},
+            {"TypedWord new", Measure(readWrite, [&](int k) {
+                 std::string fresh = "tqzx" + std::to_string(entries) + "n" + std::to_string(k);
+                 TypedWord(fresh.c_str());
+             }, per)},
+        };
+        printf("%-8d %9d\n", entries, (int)bytes.size());
+        for (const auto& r : rows)
+            printf("%-8s %9s | %-22s %9.1f %9.1f %7.2fx\n", "", "", r.what, r.figures.base * 1e6, r.figures.time * 1e6,
+                   r.figures.ratio);
     }
     remove(name.c_str());
     return 0;

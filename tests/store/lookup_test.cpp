@@ -208,3 +208,72 @@ TEST_F(LookupTest, HandEditedBytes) {
     EXPECT_EQ("the,th,thy,this\tis,th\r,thud\n,,", Lookup("th", 7));
     EXPECT_EQ("th,,", Lookup("t", 2));
 }
+
+// Lookups of two or more characters against their definition, written plainly, over
+// random files of letters in both cases, digits, spaces, hyphens and apostrophes.
+static std::string Fold(const std::string& text) {
+    std::string folded = text;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = (char)(c + 32);
+    return folded;
+}
+
+static std::string LookupByDefinition(const std::vector<std::string>& lines, const std::string& prefix, int count,
+                                      std::string* nextLetters) {
+    size_t n = prefix.size();
+    std::vector<std::string> all = {"LEAVE THIS SECTION ALONE!", "0 0 0 0 0 0 0 0 0 0 1 1 1",
+                                    "--------------------------------------"};
+    all.insert(all.end(), lines.begin(), lines.end());
+    nextLetters->clear();
+    for (const std::string& line : all) {
+        if (line.compare(0, n, prefix) != 0 || line.size() < n) continue;
+        char c = line.size() > n ? line[n] : '\r';
+        if (c >= 'a' && c <= 'z') c = (char)(c - 32);
+        if (c >= 'A' && nextLetters->find(c) == std::string::npos) *nextLetters += std::string(1, c) + ",";
+    }
+    size_t found = 0;
+    for (size_t k = 0; k < lines.size(); k++) {
+        std::string head = lines[k].substr(0, std::min<size_t>(297, n));
+        if (Fold(head) == Fold(prefix)) { found = k; break; }
+    }
+    std::vector<std::string> slots(count);
+    int i = 0;
+    for (size_t k = found; k < lines.size() && i < count; k++) {
+        std::string considered = lines[k].substr(0, 298);
+        size_t space = considered.rfind(' ');
+        std::string text = space == std::string::npos ? "" : considered.substr(0, space);
+        bool word = !text.empty() && text.size() >= n && Fold(text.substr(0, n)) == Fold(prefix);
+        if (word) slots[i] = text;
+        if (word || i == 0) i++;
+    }
+    std::string result;
+    for (const std::string& slot : slots) result += slot + ",";
+    return result;
+}
+
+TEST_F(LookupTest, MatchesItsDefinition) {
+    srand(4242);
+    const char* alphabet = "tTtthHhrReEa 1-'";
+    for (int round = 0; round < 300; round++) {
+        std::vector<std::string> lines;
+        int count = rand() % 30;
+        for (int k = 0; k < count; k++) {
+            std::string line = rand() % 6 ? "t" : "";
+            int length = rand() % 7;
+            for (int c = 0; c < length; c++) line += alphabet[rand() % strlen(alphabet)];
+            if (rand() % 4) line += " " + std::to_string(rand() % 50);
+            lines.push_back(line);
+        }
+        std::string prefix = rand() % 2 ? "t" : "T";
+        int length = 1 + rand() % 3;
+        for (int c = 0; c < length; c++) prefix += alphabet[rand() % 10];
+        Write("T.TXT", WordList(lines));
+        std::string expectedLetters;
+        std::string expected = LookupByDefinition(lines, prefix, 6, &expectedLetters);
+        char results[2000];
+        char letters[300];
+        ASSERT_EQ(1, GetWordList(prefix.c_str(), 6, 0, results, (int)sizeof results, letters));
+        ASSERT_EQ(expected, results) << "round " << round << " prefix [" << prefix << "]";
+        ASSERT_EQ(expectedLetters, letters) << "round " << round << " prefix [" << prefix << "]";
+    }
+}
