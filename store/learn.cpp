@@ -28,22 +28,26 @@ static int HoldsWord(const char* line, int lineLength, const char* word, int n) 
 }
 
 // The file content an operation works on: data (with spare zero bytes) and its length.
+// It starts as the loaded file's buffer (not owned); the first change makes a copy.
 struct Content {
     char* data;
     int length;
+    int owned;
 };
 
 // Replaces removeLength bytes at offset at with insert; 0 when out of memory.
 static int Splice(Content* c, int at, int removeLength, const char* insert, int insertLength) {
     int newLength = c->length - removeLength + insertLength;
-    char* data = (char*)calloc((size_t)newLength + kSpareBytes, 1);
+    char* data = (char*)malloc((size_t)newLength + kSpareBytes);
     if (!data) return 0;
     memcpy(data, c->data, (size_t)at);
     memcpy(data + at, insert, (size_t)insertLength);
     memcpy(data + at + insertLength, c->data + at + removeLength, (size_t)(c->length - at - removeLength));
-    free(c->data);
+    memset(data + newLength, 0, kSpareBytes);
+    if (c->owned) free(c->data);
     c->data = data;
     c->length = newLength;
+    c->owned = 1;
     return 1;
 }
 
@@ -59,8 +63,10 @@ static int FormatEntry(const char* text, int textLength, int frequency, char* ou
 }
 enum { kEntrySize = kWordSize + 16 };
 
+// Only a changed copy is ordered: the loaded buffer stays as the file was, for writing
+// the difference.
 static void OrderContent(Content* c, int n) {
-    if (n > 2) SortRegion(c->data, c->length);
+    if (n > 2 && c->owned) SortRegion(c->data, c->length);
 }
 
 enum InsertOutcome { kInsertRefused, kInsertFound, kInsertWritten, kInsertFailed };
@@ -152,35 +158,33 @@ static int ChangeWord(const char* word, int frequency, Change change) {
     if (!n || !WordFileName(copy, name, (int)sizeof name)) return 1;
     WordFile wf;
     if (!LoadForInsert(name, &wf, change != kRemoved)) return 1;
-    Content c = {CopyWithSpare(wf.data, wf.length), wf.length};
+    Content c = {wf.data, wf.length, 0};
     int changed = 0;
-    if (c.data) {
-        int found = -1;
-        if (change == kRemoved) {
-            found = FindWord(&c, copy, n);
-            if (found >= 0) {
-                int end = LineEndOffset(c.data, c.length, found);
-                int after = end < c.length ? end + 2 : c.length;
-                changed = Splice(&c, found, after - found, "", 0);
-            }
-        } else {
-            InsertOutcome outcome = InsertInto(&c, copy, n, change == kTyped ? 0 : frequency, &found);
-            if (outcome == kInsertWritten) {
+    int found = -1;
+    if (change == kRemoved) {
+        found = FindWord(&c, copy, n);
+        if (found >= 0) {
+            int end = LineEndOffset(c.data, c.length, found);
+            int after = end < c.length ? end + 2 : c.length;
+            changed = Splice(&c, found, after - found, "", 0);
+        }
+    } else {
+        InsertOutcome outcome = InsertInto(&c, copy, n, change == kTyped ? 0 : frequency, &found);
+        if (outcome == kInsertWritten) {
+            changed = 1;
+            OrderContent(&c, n);
+        }
+        if (change == kTyped && (outcome == kInsertWritten || outcome == kInsertFound)) {
+            // A word just found needs no second search: the content has not changed.
+            if (outcome == kInsertWritten) found = FindWord(&c, copy, n);
+            if (found >= 0 && RaiseAt(&c, found)) {
                 changed = 1;
                 OrderContent(&c, n);
             }
-            if (change == kTyped && (outcome == kInsertWritten || outcome == kInsertFound)) {
-                // A word just found needs no second search: the content has not changed.
-                if (outcome == kInsertWritten) found = FindWord(&c, copy, n);
-                if (found >= 0 && RaiseAt(&c, found)) {
-                    changed = 1;
-                    OrderContent(&c, n);
-                }
-            }
         }
-        if (changed) WriteDifferences(wf.file, wf.data, wf.length, c.data, c.length);
-        free(c.data);
     }
+    if (changed) WriteDifferences(wf.file, wf.data, wf.length, c.data, c.length);
+    if (c.owned) free(c.data);
     CloseWordFile(&wf);
     return 1;
 }

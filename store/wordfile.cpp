@@ -75,7 +75,7 @@ int LoadWordFile(const char* name, int readOnlyFallback, WordFile* wf) {
     if (!file) return 0;
     int64_t size = StoreFileSize(file);
     char* data = 0;
-    if (size >= 0 && size <= kMaxFileSize) data = (char*)calloc((size_t)size + kSpareBytes, 1);
+    if (size >= 0 && size <= kMaxFileSize) data = (char*)malloc((size_t)size + kSpareBytes);
     if (!data) {
         CloseStoreFile(file);
         return 0;
@@ -83,6 +83,8 @@ int LoadWordFile(const char* name, int readOnlyFallback, WordFile* wf) {
     wf->file = file;
     wf->data = data;
     wf->length = ReadStoreFile(file, data, (int)size);
+    // Zero bytes end the data (a short read leaves more of them).
+    memset(data + wf->length, 0, (size_t)(size + kSpareBytes - wf->length));
     return 1;
 }
 
@@ -317,67 +319,76 @@ static int CompareByFrequency(int a, int b, void* context) {
     return fa > fb ? -1 : fa < fb ? 1 : 0;
 }
 
-// Writes count lines at offset at in the given order (line numbers from base on): each
-// line's bytes, taken from original (the region as it was before this step, starting at
-// originalBase), and CR LF.
-static void PlaceLines(char* data, int at, const char* original, int originalBase, const int* starts,
-                       const int* lengths, const int* order, int count, int base) {
-    // Lines that keep their place (line base + k at position k) keep their bytes: only the
-    // span between the first and the last line that moves is written.
+// Rewrites count lines (line numbers base, base + 1, ...; starts and lengths give where
+// they stand now) in the given order, each with CR LF. Lines that keep their place keep
+// their bytes: only the span from the first to the last line that moves is copied and
+// written. 0 when that copy cannot be allocated (the lines then stay as they are).
+static int PlaceLines(char* data, const int* starts, const int* lengths, const int* order, int count, int base) {
     int lo = 0, hi = count;
-    while (lo < count && order[lo] == base + lo) at += lengths[order[lo++]] + 2;
+    while (lo < count && order[lo] == base + lo) lo++;
     while (hi > lo && order[hi - 1] == base + hi - 1) hi--;
-    int w = at;
+    if (lo == hi) return 1;
+    int from = starts[base + lo];
+    int to = starts[base + hi - 1] + lengths[base + hi - 1] + 2;
+    char* span = (char*)malloc((size_t)(to - from));
+    if (!span) return 0;
+    memcpy(span, data + from, (size_t)(to - from));
+    int w = from;
     for (int k = lo; k < hi; k++) {
         int line = order[k];
-        memcpy(data + w, original + (starts[line] - originalBase), (size_t)lengths[line]);
+        memcpy(data + w, span + (starts[line] - from), (size_t)lengths[line]);
         w += lengths[line];
         data[w++] = '\r';
         data[w++] = '\n';
     }
+    free(span);
+    return 1;
 }
 
 int SortRegion(char* data, int length) {
     int first = FirstEntryOffset(data, length);
     if (first < 0) return 0;
 
-    // The sorted region: non-empty lines ending in CR LF, up to an empty line.
+    // The sorted region: non-empty lines ending in CR LF, up to an empty line. One pass
+    // notes where each line starts.
+    int capacity = 64;
+    int* starts = (int*)malloc((size_t)(capacity + 1) * sizeof(int));
+    if (!starts) return 0;
     int count = 0;
     int pos = first;
     while (pos < length && !(data[pos] == '\r' && data[pos + 1] == '\n')) {
         int end = LineEndOffset(data, length, pos);
         if (end >= length) break;
-        count++;
+        if (count == capacity) {
+            int* grown = (int*)realloc(starts, (size_t)(2 * capacity + 1) * sizeof(int));
+            if (!grown) { free(starts); return 0; }
+            starts = grown;
+            capacity *= 2;
+        }
+        starts[count++] = pos;
         pos = end + 2;
     }
     int regionEnd = pos;
-    if (count < 2) return 1;
+    starts[count] = regionEnd;
+    if (count < 2) { free(starts); return 1; }
 
-    int regionLength = regionEnd - first;
-    int* table = (int*)malloc((size_t)count * 5 * sizeof(int));
-    char* original = (char*)malloc((size_t)regionLength);
-    if (!table || !original) {
-        free(table);
-        free(original);
+    int* table = (int*)malloc((size_t)count * 4 * sizeof(int));
+    if (!table) {
+        free(starts);
         return 0;
     }
-    int* starts = table;
-    int* lengths = table + count;
-    int* order = table + 2 * count;
-    int* temp = table + 3 * count;
-    int* frequencies = table + 4 * count;
-    memcpy(original, data + first, (size_t)regionLength);
-
-    pos = first;
+    int* lengths = table;
+    int* order = table + count;
+    int* temp = table + 2 * count;
+    int* frequencies = table + 3 * count;
     int clean = CollationIsPlainForAscii();
     for (int k = 0; k < count; k++) {
-        int end = LineEndOffset(data, length, pos);
-        starts[k] = pos;
-        lengths[k] = end - pos;
+        int at = starts[k];
+        lengths[k] = starts[k + 1] - at - 2;
         order[k] = k;
-        frequencies[k] = EntryFrequency(data + pos, lengths[k]);
-        clean = clean && IsCleanKeyByte((unsigned char)data[pos]) && IsCleanKeyByte((unsigned char)data[pos + 1]);
-        pos = end + 2;
+        int plain = PlainFrequency(data + at, lengths[k], 9);
+        frequencies[k] = plain >= 0 ? plain : EntryFrequency(data + at, lengths[k]);
+        clean = clean && IsCleanKeyByte((unsigned char)data[at]) && IsCleanKeyByte((unsigned char)data[at + 1]);
     }
     // The lines are compared in place, ended by a zero written over their CR meanwhile.
     SortContext context = {data, starts, frequencies};
@@ -387,9 +398,9 @@ int SortRegion(char* data, int length) {
         for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = 0;
         SortIndices(order, temp, count, CompareClean, &context);
         for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = '\r';
-        PlaceLines(data, first, original, first, starts, lengths, order, count, 0);
-        free(original);
+        PlaceLines(data, starts, lengths, order, count, 0);
         free(table);
+        free(starts);
         return 1;
     }
 
@@ -397,10 +408,9 @@ int SortRegion(char* data, int length) {
     for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = 0;
     SortIndices(order, temp, count, CompareByCollation, &context);
     for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = '\r';
-    PlaceLines(data, first, original, first, starts, lengths, order, count, 0);
+    PlaceLines(data, starts, lengths, order, count, 0);
 
     // Step two: each run of lines sharing their first two bytes by frequency.
-    memcpy(original, data + first, (size_t)regionLength);
     for (int k = 0; k < count; k++) temp[k] = lengths[order[k]];
     pos = first;
     for (int k = 0; k < count; k++) {
@@ -418,12 +428,12 @@ int SortRegion(char* data, int length) {
         int n = runEnd - runStart;
         if (n > 1) {
             SortIndices(order + runStart, temp, n, CompareByFrequency, &context);
-            PlaceLines(data, starts[runStart], original, first, starts, lengths, order + runStart, n, runStart);
+            PlaceLines(data, starts, lengths, order + runStart, n, runStart);
         }
         runStart = runEnd;
     }
-    free(original);
     free(table);
+    free(starts);
     return 1;
 }
 
@@ -444,8 +454,10 @@ int WriteDifferences(StoreFile file, const char* oldData, int oldLength, const c
 }
 
 char* CopyWithSpare(const char* data, int length) {
-    char* copy = (char*)calloc((size_t)length + kSpareBytes, 1);
-    if (copy) memcpy(copy, data, (size_t)length);
+    char* copy = (char*)malloc((size_t)length + kSpareBytes);
+    if (!copy) return 0;
+    memcpy(copy, data, (size_t)length);
+    memset(copy + length, 0, kSpareBytes);
     return copy;
 }
 
