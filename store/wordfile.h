@@ -120,9 +120,9 @@ int CompareIgnoringCase(const char* text, int take, const char* word, int wordLe
 
 // Hot helpers, inline: every lookup and change runs them once per line.
 
-// Offset of the first CR at or after pos, or length. Eight bytes at a time: a byte equal
-// to CR becomes zero after the exclusive or, and the lowest flagged byte is the first zero
-// (both targets are little-endian).
+// Offset of the first CR at or after pos, or length. Several bytes at a time: a byte
+// equal to CR becomes zero after the exclusive or, and the lowest flagged byte is the
+// first zero (both targets are little-endian).
 inline int FindCarriageReturn(const char* data, int length, int pos) {
 #ifdef __SSE2__
     // Sixteen bytes at a time where the target has SSE2 (native 64-bit builds).
@@ -134,14 +134,17 @@ inline int FindCarriageReturn(const char* data, int length, int pos) {
         pos += 16;
     }
 #endif
-    const uint64_t ones = 0x0101010101010101ULL;
-    while (pos + 8 <= length) {
-        uint64_t word;
-        memcpy(&word, data + pos, 8);
-        uint64_t x = word ^ (ones * '\r');
-        uint64_t zero = (x - ones) & ~x & (ones * 0x80);
-        if (zero) return pos + (__builtin_ctzll(zero) >> 3);
-        pos += 8;
+    // A machine word at a time elsewhere (four bytes on 32-bit targets).
+    typedef uintptr_t Word;
+    const Word ones = (Word)0x0101010101010101ULL;
+    while (pos + (int)sizeof(Word) <= length) {
+        Word word;
+        memcpy(&word, data + pos, sizeof word);
+        Word x = word ^ (ones * '\r');
+        Word zero = (x - ones) & ~x & (ones * 0x80);
+        if (zero)
+            return pos + ((sizeof(Word) == 8 ? __builtin_ctzll((unsigned long long)zero) : __builtin_ctz((unsigned)zero)) >> 3);
+        pos += (int)sizeof(Word);
     }
     while (pos < length && data[pos] != '\r') pos++;
     return pos;
