@@ -54,6 +54,10 @@ e2e_type "ab 1"
 e2e_key Up Tab Return
 e2e_check "phase 1: all keys handled" settle 1 0x0001
 h=$(host_seg 0x0001); t=$(target_seg 1)
+# Another program with HOOKS.DLL bound (a Lexora left running without its window) would
+# report every event a second time.
+e2e_eq "hidden: one UM_KEY per key event" 1 "$(count "$h" "key 2 vk=65 scan=30")" ||
+  ps -eo pid,ppid,cmd | grep -iE '\.exe' | grep -vE 'system32|grep' | sed 's/^/  running: /'
 for line in "key 2 vk=65 scan=30" "key 1 vk=65 scan=30" "key 2 vk=66 scan=48" "key 2 vk=32 scan=57" \
             "key 1 vk=32 scan=57" "key 2 vk=49 scan=2" "key 2 vk=38 scan=72" "key 2 vk=9 scan=15" \
             "key 2 vk=13 scan=28" "key 1 vk=13 scan=28"; do
