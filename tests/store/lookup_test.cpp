@@ -137,6 +137,7 @@ TEST_F(LookupTest, PagingAndItsWrap) {
         {"th", 2, 4, "then,,"},
         {"th", 2, 6, "the,that,"},   // the fourth page starts over
         {"th", 5, 5, "the,that,this,they,then,"},  // an empty page falls back to the first
+        {"the", 3, 3, "the,they,then,"},
         {"th", 3, -3, "the,that,this,"},
         {"th", 0, 5, ""},
         {"t", 2, 2, "too,,"},        // single character: on from the line after the cursor
