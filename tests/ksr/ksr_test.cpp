@@ -1,0 +1,236 @@
+// The simulated user of the keystroke-savings replay, over the real engine and word store.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/typing/fake_desktop.h"
+#include "store/vocabank.h"
+#include "tools/ksr/replay.h"
+
+namespace {
+
+struct WordFile {
+    const char* name;
+    std::vector<const char*> entries;   // "text frequency", in file order
+};
+
+class KsrTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ksr-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        UpdateModulePath((folder_ + "/Lexora.ini").c_str());
+    }
+    void TearDown() override {
+        std::string command = "rm -rf '" + folder_ + "'";
+        if (system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << folder_;
+    }
+    void Write(const std::vector<WordFile>& files) {
+        for (const WordFile& f : files) {
+            std::ofstream out(folder_ + "/" + f.name, std::ios::binary);
+            out << "LEAVE THIS SECTION ALONE!\r\n0 0 0 0 0 0 0 0 0 0 1 1 1\r\n"
+                   "--------------------------------------\r\n";
+            for (const char* e : f.entries) out << e << "\r\n";
+        }
+    }
+    std::string folder_;
+};
+
+const WordFile kSuffixes = {"-.TXT", {"-s 30", "-ing 20"}};
+
+TEST(KsrTextTest, NormalisingKeepsWhatIsTypedWithSingleSpaces) {
+    struct Case {
+        const char* raw;
+        int fortunes;
+        const char* text;
+        long dropped;
+    };
+    const Case cases[] = {
+        {"a\n  b\t\tc\n", 0, "a b c", 0},
+        {"  lead and trail  \r\n", 0, "lead and trail", 0},
+        {"one\n%\ntwo\n", 1, "one two", 0},
+        {"one\n%\ntwo\n", 0, "one % two", 0},
+        {"caf\xe9 ok", 0, "caf ok", 1},
+        {"bold\b_ face", 0, "bold_ face", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        KsrText t = KsrNormalise(c.raw, c.fortunes);
+        EXPECT_EQ(t.text, c.text);
+        EXPECT_EQ(t.dropped, c.dropped);
+    }
+}
+
+TEST(KsrTextTest, WordsAreLettersWithInnerApostrophes) {
+    struct Case {
+        const char* text;
+        int start;
+        int end;
+        int isStart;
+    };
+    const Case cases[] = {
+        {"don't stop", 0, 5, 1},
+        {"dogs' toys", 0, 4, 1},
+        {"'quoted'", 1, 7, 0},   // after an apostrophe: no word start
+        {"(hello)", 1, 6, 1},
+        {"mp3s", 0, 2, 1},
+        {"x-ray", 2, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(KsrWordEnd(c.text, c.start), c.end);
+        EXPECT_EQ(KsrIsWordStart(c.text, c.start), c.isStart);
+    }
+}
+
+TEST(KsrTextTest, ShareAndCeilingCountTheVocabularysWords) {
+    std::unordered_set<std::string> vocabulary = {"hello", "a"};
+    // hello+space: 2 keys; xyz and its space: 4; "a" and its space: 2; Hello at the end: 2.
+    std::string text = "hello xyz a Hello";
+    KsrShare share = KsrVocabularyShare(text, vocabulary);
+    EXPECT_EQ(share.words, 4);
+    EXPECT_EQ(share.known, 3);
+    EXPECT_EQ(KsrCeilingKeys(text, vocabulary), 10);
+}
+
+TEST(KsrChooseTest, TakesTheWordOnlyWhenThatSavesKeys) {
+    struct Case {
+        const char* text;
+        int next;   // letters typed of the word at offset 0
+        std::vector<std::string> page;
+        int useNumbers;
+        int spaceCost;
+        int kind;
+        int index;
+        int keys;
+    };
+    const std::vector<std::string> he = {"hello", "help", "held", "helmet", "hen"};
+    const Case cases[] = {
+        {"helmet x", 2, he, 1, 1, KSR_NUMBER, 3, 1},
+        {"helmet x", 2, he, 0, 1, KSR_ARROWS, 3, 4},    // 3 arrows and the completion key
+        {"helmet x", 5, he, 0, 1, KSR_TYPE, 0, 0},      // "t" and the space: 2 keys, arrows 4
+        {"hen x", 2, he, 1, 1, KSR_NUMBER, 4, 1},       // a tie: "n" and the space
+        {"hen", 2, he, 1, 1, KSR_TYPE, 0, 0},           // end of text: the space costs a Backspace
+        {"hen.", 2, he, 1, 1, KSR_TYPE, 0, 0},          // the mark is moved but the space stays
+        {"hen. x", 2, he, 1, 1, KSR_NUMBER, 4, 1},      // the mark moved, its space wanted
+        {"hen-x", 2, he, 1, 1, KSR_TYPE, 0, 0},
+        {"Hello x", 1, he, 1, 1, KSR_NUMBER, 0, 1},     // without regard to case
+        {"hell x", 2, he, 1, 1, KSR_TYPE, 0, 0},        // not on the page
+        {"hel x", 3, {"hello", "hel"}, 0, 2, KSR_ARROWS, 1, 2},   // Space would take "hello"
+        {"hel x", 3, {"hello", "hel"}, 0, 1, KSR_TYPE, 0, 0},
+        {"by x", 1, {"by==by the way", "-by"}, 1, 1, KSR_TYPE, 0, 0},   // no word entries
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " after " + std::to_string(c.next));
+        std::string text = c.text;
+        KsrAction a = KsrChoose(text, 0, c.next, KsrWordEnd(text, 0), c.page, c.useNumbers, c.spaceCost);
+        EXPECT_EQ(a.kind, c.kind);
+        if (c.kind == KSR_TYPE) continue;
+        EXPECT_EQ(a.index, c.index);
+        EXPECT_EQ(a.keys, c.keys);
+    }
+}
+
+struct ReplayCase {
+    const char* text;
+    int howManyWords;
+    int useNumbers;
+    long keys;
+    long completions;
+    long fixes;
+    long dismissals;
+};
+
+TEST_F(KsrTest, ReplaysCountTheKeysWorkedOutByHand) {
+    const ReplayCase cases[] = {
+        // h 1 (the first page has the best word of each group), then a Backspace for the
+        // completion's space at the end of the text.
+        {"hello", 7, 1, 3, 1, 1, 0},
+        // h 1, the comma moved in front of the space; h e 2, the full stop moved, Backspace.
+        {"hello, help.", 7, 1, 8, 2, 1, 0},
+        // h e 2, then the suffix list would take the digit: End, 1.
+        {"help 1", 7, 1, 5, 1, 0, 1},
+        // h 1, then the full stop must stay after the space: End, full stop.
+        {"hello .", 7, 1, 4, 1, 0, 1},
+        // One entry a page: "hell" never shows, and Space would take "hello": End, Space.
+        {"hell no", 1, 0, 8, 0, 0, 1},
+        // Arrows: h Space; then h e, Right Space for "help" (a tie with "lp" and the space).
+        {"hello help x", 7, 0, 7, 2, 0, 0},
+    };
+    for (const ReplayCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write({{"H.TXT", {"hello 90", "help 80", "hell 50"}}, kSuffixes});
+        KsrSettings s;
+        s.howManyWords = c.howManyWords;
+        s.useNumbers = c.useNumbers;
+        s.learning = 0;
+        KsrCounts k = KsrReplay(c.text, s);
+        EXPECT_EQ(k.diverged, 0) << k.divergedText;
+        EXPECT_EQ(k.keysWithout, (long)strlen(c.text));
+        EXPECT_EQ(k.keysWith, c.keys);
+        EXPECT_EQ(k.completions, c.completions);
+        EXPECT_EQ(k.fixes, c.fixes);
+        EXPECT_EQ(k.dismissals, c.dismissals);
+        EXPECT_EQ(std::string(g_fake.document), std::string(c.text));
+    }
+}
+
+TEST_F(KsrTest, LearningLetsARepeatedWordRise) {
+    // One entry a page: helmet shows after "helm" until it has overtaken hello (a tie
+    // goes to hello, first in collation order).
+    const char* text = "helmet helmet helmet helmet";
+    const long keys[2] = {21, 18};   // learning off: 5 5 5 6; on: 5 5 5, then h 1 Backspace
+    for (int learning = 0; learning <= 1; learning++) {
+        SCOPED_TRACE(learning);
+        Write({{"H.TXT", {"hello 5", "helmet 3"}}, kSuffixes});
+        KsrSettings s;
+        s.howManyWords = 1;
+        s.useNumbers = 1;
+        s.learning = learning;
+        KsrCounts k = KsrReplay(text, s);
+        EXPECT_EQ(k.diverged, 0) << k.divergedText;
+        EXPECT_EQ(k.keysWith, keys[learning]);
+        EXPECT_NEAR(KsrSavings(k.keysWith, k.keysWithout), 1.0 - keys[learning] / 27.0, 1e-9);
+    }
+}
+
+TEST_F(KsrTest, CapitalsTypedStayAndCompletedLettersMayDifferInCase) {
+    Write({{"N.TXT", {"nasa 50"}}, kSuffixes});
+    KsrSettings s;
+    s.useNumbers = 1;
+    s.learning = 0;
+    KsrCounts k = KsrReplay("NASA x", s);
+    EXPECT_EQ(k.diverged, 0) << k.divergedText;
+    EXPECT_EQ(std::string(g_fake.document), "Nasa x");
+    EXPECT_EQ(k.keysWith, 3);   // N (Shift not counted), 1, x
+}
+
+TEST_F(KsrTest, ADocumentThatComesOutWrongIsNotCounted) {
+    Write({{"H.TXT", {"hello 90"}}, kSuffixes});
+    KsrSettings s;
+    s.useNumbers = 1;
+    s.learning = 0;
+    KsrPrepare(s);
+    // An edited sequence for the full stop that types it twice.
+    FakeSetSetting("190", "%%008%%190%%190%%032");
+    KsrCounts k = KsrRun("hello. x");
+    EXPECT_EQ(k.diverged, 1);
+    EXPECT_EQ(k.divergedAt, 6);   // the document has a second full stop where the text has a space
+    EXPECT_NE(k.divergedText.find("hello.."), std::string::npos) << k.divergedText;
+}
+
+TEST_F(KsrTest, AKeyTheLayoutCannotTypeStopsTheReplay) {
+    Write({{"H.TXT", {"hello 90"}}});
+    KsrSettings s;
+    s.learning = 0;
+    KsrCounts k = KsrReplay("ab\xe9 cd", s);
+    EXPECT_EQ(k.diverged, 1);
+    EXPECT_EQ(k.divergedAt, 2);
+    EXPECT_NE(k.divergedText.find("no progress"), std::string::npos) << k.divergedText;
+}
+
+}  // namespace

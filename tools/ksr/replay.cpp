@@ -1,0 +1,392 @@
+// The simulated user and the replay behind the keystroke-savings tool (see replay.h).
+#include "tools/ksr/replay.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "app/shell/settings.h"
+#include "app/typing/engine.h"
+#include "app/typing/fake_desktop.h"
+#include "shared/lexora_protocol.h"
+
+enum {
+    // The document is flushed once it holds this much text that matches: the fake
+    // application's document is one fixed buffer, and the engine never reads it.
+    FLUSH_LENGTH = 512,
+    VK_END = 35
+};
+
+static int Lower(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+static int Same(int a, int b) { return Lower((unsigned char)a) == Lower((unsigned char)b); }
+
+static int SameText(const char* a, const char* b, int n) {
+    for (int i = 0; i < n; i++)
+        if (!Same(a[i], b[i])) return 0;
+    return 1;
+}
+
+int KsrIsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+int KsrIsMovedMark(int c) { return c == '.' || c == ',' || c == ';' || c == '?' || c == '!'; }
+
+int KsrWordEnd(const std::string& text, int start) {
+    int n = (int)text.size();
+    int end = start;
+    while (end < n && KsrIsLetter(text[end])) {
+        end++;
+        // An apostrophe belongs to the word only with a letter after it.
+        if (end + 1 < n && text[end] == '\'' && KsrIsLetter(text[end + 1])) end++;
+    }
+    return end;
+}
+
+int KsrIsWordStart(const std::string& text, int start) {
+    if (start < 0 || start >= (int)text.size() || !KsrIsLetter(text[start])) return 0;
+    if (start == 0) return 1;
+    char before = text[start - 1];
+    return !KsrIsLetter(before) && before != '\'';
+}
+
+KsrText KsrNormalise(const std::string& raw, int fortunes) {
+    KsrText out;
+    int pendingSpace = 0;
+    size_t i = 0;
+    while (i < raw.size()) {
+        size_t lineEnd = raw.find('\n', i);
+        if (lineEnd == std::string::npos) lineEnd = raw.size();
+        std::string line = raw.substr(i, lineEnd - i);
+        i = lineEnd + 1;
+        pendingSpace = 1;   // a line break is typed as a space
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (fortunes && line == "%") continue;
+        for (char ch : line) {
+            unsigned char c = (unsigned char)ch;
+            if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+                pendingSpace = 1;
+                continue;
+            }
+            if (c < 33 || c > 126 || FakeUsKey(c) < 0) {
+                out.dropped++;
+                continue;
+            }
+            if (pendingSpace && !out.text.empty()) out.text += ' ';
+            pendingSpace = 0;
+            out.text += (char)c;
+        }
+    }
+    return out;
+}
+
+std::unordered_set<std::string> KsrLoadVocabulary(const std::string& folder) {
+    std::unordered_set<std::string> words;
+    for (char letter = 'A'; letter <= 'Z'; letter++) {
+        std::ifstream in(folder + "/" + letter + ".TXT", std::ios::binary);
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            if (++number <= 3) continue;   // the header
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            size_t space = line.rfind(' ');
+            if (space == std::string::npos || space == 0) continue;
+            std::string word = line.substr(0, space);
+            for (char& c : word) c = (char)Lower((unsigned char)c);
+            words.insert(word);
+        }
+    }
+    return words;
+}
+
+static std::string LowerWord(const std::string& text, int start, int end) {
+    std::string word = text.substr(start, end - start);
+    for (char& c : word) c = (char)Lower((unsigned char)c);
+    return word;
+}
+
+KsrShare KsrVocabularyShare(const std::string& text, const std::unordered_set<std::string>& vocabulary) {
+    KsrShare share;
+    for (int i = 0; i < (int)text.size(); i++) {
+        if (!KsrIsWordStart(text, i)) continue;
+        int end = KsrWordEnd(text, i);
+        share.words++;
+        if (vocabulary.count(LowerWord(text, i, end))) share.known++;
+        i = end - 1;
+    }
+    return share;
+}
+
+long KsrCeilingKeys(const std::string& text, const std::unordered_set<std::string>& vocabulary) {
+    long keys = 0;
+    int n = (int)text.size();
+    for (int i = 0; i < n; i++) {
+        if (KsrIsWordStart(text, i)) {
+            int end = KsrWordEnd(text, i);
+            if (vocabulary.count(LowerWord(text, i, end))) {
+                int spaced = end < n && text[end] == ' ';
+                int typed = end - i + spaced;
+                keys += typed < 2 ? typed : 2;
+                i = end - 1 + spaced;
+                continue;
+            }
+        }
+        keys++;
+    }
+    return keys;
+}
+
+static int IsWordEntry(const std::string& entry) {
+    if (entry.empty() || entry[0] == '-') return 0;
+    return entry.find("==") == std::string::npos;
+}
+
+KsrAction KsrChoose(const std::string& text, int start, int next, int end,
+                    const std::vector<std::string>& page, int useNumbers, int spaceCost) {
+    KsrAction action;
+    int n = (int)text.size();
+    int length = end - start;
+    int found = -1;
+    for (int j = 0; j < (int)page.size() && found < 0; j++)
+        if (IsWordEntry(page[j]) && (int)page[j].size() == length && SameText(page[j].c_str(), text.c_str() + start, length))
+            found = j;
+    if (found < 0) return action;
+    int after = end < n ? (unsigned char)text[end] : 0;
+    int typeCost = (end - next) + (after == ' ' ? spaceCost : 0);
+    // The completion types a space: the text must have one there, or a mark that the
+    // engine moves in front of it and that a space follows; otherwise a Backspace.
+    int fix = 1;
+    if (after == ' ') fix = 0;
+    else if (KsrIsMovedMark(after) && end + 1 < n && text[end + 1] == ' ') fix = 0;
+    int choice = useNumbers ? 1 : found + 1;
+    if (choice + fix > typeCost) return action;   // on a tie the word is taken, as it is learnt then
+    action.kind = useNumbers ? KSR_NUMBER : KSR_ARROWS;
+    action.index = found;
+    action.keys = choice;
+    return action;
+}
+
+double KsrSavings(long keysWith, long keysWithout) {
+    if (keysWithout <= 0) return 0;
+    return 1.0 - (double)keysWith / (double)keysWithout;
+}
+
+// --- The replay ---------------------------------------------------------------------------
+
+static int g_trace;
+void KsrSetTrace(int on) { g_trace = on; }
+
+// What the user did and why, on standard error, for finding where savings are lost.
+static void Trace(const char* what, const std::string& text, int at) {
+    if (!g_trace) return;
+    int from = at - 25 > 0 ? at - 25 : 0;
+    fprintf(stderr, "%-10s %7d [%s|%s] word \"%s\" list %s\n", what, at, text.substr(from, at - from).c_str(),
+            text.substr(at, 15).c_str(), g_typing.currentWord, FakeListText());
+}
+
+struct Replay {
+    const std::string* text;
+    std::vector<char> completed;   // letters typed by a completion: their case may differ
+    int base;                      // text offset of the document's first character
+    int lastCompleted;             // the user's last key completed a word
+    KsrCounts counts;
+};
+
+// One key as the user presses it; Shift is held around it when asked and not counted, and
+// the Shift hold-off is let run out as it does at a usual typing pace.
+static void Press(Replay& r, int vk, int shift) {
+    if (shift) FakeKeyEvent(VK_CODE_LSHIFT, 1);
+    FakePress(vk);
+    if (shift) {
+        FakeKeyEvent(VK_CODE_LSHIFT, 0);
+        while (FakeTick(IDT_SHIFT_RELEASE)) {}
+    }
+    r.counts.keysWith++;
+}
+
+static void TypeChar(Replay& r, int c) {
+    int key = FakeUsKey(c);
+    Press(r, key & 0xFF, (key & 0x100) != 0);
+    if (KsrIsLetter(c)) r.counts.letters++;
+    else r.counts.marks++;
+}
+
+static std::string ListEntry(int index) {
+    char entry[ENTRY_CAPACITY];
+    if (DeskListText(index, entry, sizeof entry) < 0) return "";
+    return entry;
+}
+
+// The first offset where the document differs from the text by more than the case of a
+// completed letter, or -1.
+static int CheckDocument(const Replay& r) {
+    const std::string& text = *r.text;
+    int length = (int)strlen(g_fake.document);
+    for (int i = 0; i < length; i++) {
+        int at = r.base + i;
+        if (at >= (int)text.size()) return at;
+        char have = g_fake.document[i], want = text[at];
+        if (have == want) continue;
+        if (r.completed[at] && Same(have, want)) continue;
+        return at;
+    }
+    return -1;
+}
+
+static void Diverge(Replay& r, int at, const char* why) {
+    const std::string& text = *r.text;
+    r.counts.diverged = 1;
+    r.counts.divergedAt = at;
+    std::string document = g_fake.document;
+    if (document.size() > 40) document = document.substr(document.size() - 40);
+    int from = at - 30 > 0 ? at - 30 : 0;
+    r.counts.divergedText = std::string(why) + ": the document ends \"" + document + "\", the text reads \"" +
+                            text.substr(from, at - from) + "|" + text.substr(at, 20) + "\"";
+}
+
+// Space or a digit would choose an entry: End hides the list first and moves nothing,
+// the caret being at the end of the text already.
+static void Dismiss(Replay& r, int at) {
+    Trace("dismiss", *r.text, at);
+    Press(r, VK_END, 0);
+    r.counts.dismissals++;
+}
+
+// Chooses the entry the action names.
+static void Choose(Replay& r, const KsrAction& action) {
+    if (action.kind == KSR_NUMBER) {
+        Press(r, '1' + action.index, 0);
+    } else {
+        int forward = g_settings.HorizontalList ? VK_CODE_RIGHT : VK_CODE_DOWN;
+        for (int i = 0; i < action.index; i++) Press(r, forward, 0);
+        Press(r, g_settings.LexoraKey, 0);
+    }
+    r.counts.choices += action.keys;
+    r.counts.completions++;
+}
+
+// Completes the word being typed when it is on the page and that saves keys; 0 when the
+// user types on.
+static int TryCompletion(Replay& r, int p) {
+    const std::string& text = *r.text;
+    int k = (int)strlen(g_typing.currentWord);
+    int start = p - k;
+    if (k == 0 || start < 0 || !KsrIsWordStart(text, start) || !SameText(g_typing.currentWord, text.c_str() + start, k))
+        return 0;
+    int end = KsrWordEnd(text, start);
+    if (end < p) return 0;
+    std::vector<std::string> page;
+    for (int i = 0; i < DeskListCount(); i++) page.push_back(ListEntry(i));
+    int spaceCost = 1;
+    if (p == end && g_settings.LexoraKey == VK_CODE_SPACE) {
+        std::string selected = ListEntry(g_typing.selectedIndex);
+        int same = (int)selected.size() == k && SameText(selected.c_str(), g_typing.currentWord, k);
+        spaceCost = same ? 1 : 2;
+    }
+    KsrAction action = KsrChoose(text, start, p, end, page, g_settings.UseNumbers, spaceCost);
+    if (action.kind == KSR_TYPE) return 0;
+    Trace(action.kind == KSR_NUMBER ? "number" : "arrows", text, p);
+    Choose(r, action);
+    for (int i = p; i < end; i++) r.completed[i] = 1;
+    r.lastCompleted = 1;
+    return 1;
+}
+
+// Types the text's next character, minding the keys the engine takes while the list shows.
+static void TypeNext(Replay& r, int c) {
+    int shown = DeskWindowVisible(DESK_MAIN_WINDOW);
+    if (c == ' ' && shown && g_settings.LexoraKey == VK_CODE_SPACE) {
+        // Space completes the selected entry: harmless when that is the word as typed.
+        const char* word = g_typing.currentWord;
+        int k = (int)strlen(word);
+        std::string selected = ListEntry(g_typing.selectedIndex);
+        if (k > 0 && (int)selected.size() == k && SameText(selected.c_str(), word, k)) {
+            TypeChar(r, c);
+            r.lastCompleted = 1;
+            return;
+        }
+        if (k > g_settings.MinAutoLearnLength) r.counts.learnedLost++;
+        Dismiss(r, r.base + (int)strlen(g_fake.document));
+    } else if (c >= '0' && c <= '9' && shown && g_settings.UseNumbers) {
+        Dismiss(r, r.base + (int)strlen(g_fake.document));
+    } else if (KsrIsMovedMark(c) && r.lastCompleted) {
+        // The text has a space before the mark; right after a completion the engine would
+        // move the mark in front of that space.
+        Dismiss(r, r.base + (int)strlen(g_fake.document));
+    }
+    TypeChar(r, c);
+    r.lastCompleted = 0;
+}
+
+void KsrPrepare(const KsrSettings& settings) {
+    ResetFakeDesktop();
+    g_settings.HowManyWords = settings.howManyWords;
+    g_settings.UseNumbers = settings.useNumbers;
+    g_settings.EnableAutoLearn = settings.learning;
+    g_settings.MinAutoLearnLength = settings.minLearnLength;
+    // As the shipped Lexora.ini has them: Backspace, the mark again, Space.
+    FakeSetSetting("186", "%%008%%186%%032");
+    FakeSetSetting("188", "%%008%%188%%032");
+    FakeSetSetting("190", "%%008%%190%%032");
+    FakeSetSetting("191", "%%008%%191%%032");
+    FakeSetSetting("49", "%%008%%049%%032");
+}
+
+KsrCounts KsrReplay(const std::string& text, const KsrSettings& settings) {
+    KsrPrepare(settings);
+    return KsrRun(text);
+}
+
+KsrCounts KsrRun(const std::string& text) {
+    Replay r;
+    r.text = &text;
+    r.completed.assign(text.size() + 1, 0);
+    r.base = 0;
+    r.lastCompleted = 0;
+    int n = (int)text.size();
+    r.counts.keysWithout = n;
+    long limit = 4L * n + 100;   // an attentive user never needs this many
+    int p = 0;   // the text offset the document has reached
+    for (;;) {
+        if (r.counts.keysWith > limit) {
+            Diverge(r, p, "no progress");
+            break;
+        }
+        const char* document = g_fake.document;
+        int length = (int)strlen(document);
+        int m = 0;
+        while (m < length && r.base + m < n && Same(document[m], text[r.base + m])) m++;
+        p = r.base + m;
+        if (m < length) {
+            // One space too many: the completion's, or the one the engine adds after a mark.
+            if (m == length - 1 && document[m] == ' ') {
+                if (p < n && r.lastCompleted && KsrIsMovedMark(text[p])) {
+                    TypeChar(r, text[p]);   // the engine puts it in front of the space
+                } else {
+                    Trace("backspace", text, p);
+                    Press(r, VK_CODE_BACK, 0);
+                    r.counts.fixes++;
+                }
+                r.lastCompleted = 0;
+                continue;
+            }
+            Diverge(r, p, "unexpected text");
+            break;
+        }
+        if (m >= FLUSH_LENGTH || p == n) {
+            int wrong = CheckDocument(r);
+            if (wrong >= 0) {
+                Diverge(r, wrong, "wrong letters");
+                break;
+            }
+            if (p == n) break;
+            g_fake.document[0] = 0;
+            g_fake.cursor = 0;
+            r.base = p;
+            FakeReportCaret();
+        }
+        if (DeskWindowVisible(DESK_MAIN_WINDOW) && TryCompletion(r, p)) continue;
+        TypeNext(r, (unsigned char)text[p]);
+    }
+    StopLearning();
+    return r.counts;
+}

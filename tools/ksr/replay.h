@@ -1,0 +1,92 @@
+// Keystroke savings: a text replayed key by key through the typing engine over the fake
+// desktop by a simulated attentive user, who looks at the list before every key.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+// The text as it is typed: whitespace runs (line breaks included) become one space, the
+// ends are trimmed, and characters the US layout cannot type are left out (counted).
+struct KsrText {
+    std::string text;
+    long dropped = 0;   // characters of the input that no US key types
+};
+// fortunes: lines holding only "%" separate the records of a fortune file and are not typed.
+KsrText KsrNormalise(const std::string& raw, int fortunes);
+
+// Letters, and apostrophes inside a word ("don't"); a word never begins with an apostrophe.
+int KsrIsLetter(int c);
+// End of the word that begins at start: letters and inner apostrophes, no trailing one.
+int KsrWordEnd(const std::string& text, int start);
+// start begins a word: a letter not preceded by a letter or an apostrophe.
+int KsrIsWordStart(const std::string& text, int start);
+
+// The shipped words, lower-cased, from the letter files of a folder (A.TXT ... Z.TXT).
+std::unordered_set<std::string> KsrLoadVocabulary(const std::string& folder);
+
+struct KsrShare {
+    long words = 0;
+    long known = 0;   // words the vocabulary holds, compared without regard to case
+};
+KsrShare KsrVocabularyShare(const std::string& text, const std::unordered_set<std::string>& vocabulary);
+
+// The ceiling: every word the vocabulary holds costs its first letter and one key that
+// chooses it (the completion types the space after it); everything else one key a character.
+long KsrCeilingKeys(const std::string& text, const std::unordered_set<std::string>& vocabulary);
+
+// What the user does next about the word being typed.
+enum KsrActionKind { KSR_TYPE, KSR_NUMBER, KSR_ARROWS };
+struct KsrAction {
+    int kind = KSR_TYPE;
+    int index = 0;   // entry on the page (0-based) for KSR_NUMBER and KSR_ARROWS
+    int keys = 0;    // keys the choice costs (number key, or arrows and the completion key)
+};
+// The choice for the word text[start, end) with text[start, next) typed so far and the page
+// on show. The entry must equal the word without regard to case; it is taken only when it
+// costs fewer keys than typing on: the rest of the letters and the space after the word,
+// against the choice plus a Backspace for the completion's space where the text has no
+// space or mark the engine handles after the word. spaceCost is what the space typed after
+// the last letter costs (2 when Space would complete another entry and the list must be
+// dismissed first).
+KsrAction KsrChoose(const std::string& text, int start, int next, int end,
+                    const std::vector<std::string>& page, int useNumbers, int spaceCost);
+
+// A mark the engine moves in front of a completion's space ("." ",", ";", "?", "!").
+int KsrIsMovedMark(int c);
+
+struct KsrCounts {
+    long keysWithout = 0;   // characters of the text
+    long keysWith = 0;      // keys pressed by the user, Shift not counted
+    long letters = 0;       // letters typed
+    long marks = 0;         // spaces, punctuation and digits typed
+    long choices = 0;       // number keys, arrows and completion keys
+    long completions = 0;
+    long fixes = 0;         // Backspaces for a space the completion or a mark added
+    long dismissals = 0;    // End pressed so that Space or a digit is not taken as a choice
+    long learnedLost = 0;   // words ended after a dismissal, so never learned
+    int diverged = 0;
+    long divergedAt = -1;   // offset in the text where the document stopped matching
+    std::string divergedText;   // the document's end and the text there, for the report
+};
+
+struct KsrSettings {
+    int howManyWords = 7;
+    int useNumbers = 0;
+    int learning = 1;
+    int minLearnLength = 3;   // MinAutoLearnLength: only longer words are learned
+};
+
+// Replays text over a fresh fake desktop with the word files of the folder already given to
+// UpdateModulePath (learning changes them). Keys are counted only when the document came
+// out as the text; on a divergence counts.diverged is set and the replay stops there.
+KsrCounts KsrReplay(const std::string& text, const KsrSettings& settings);
+// The two halves of KsrReplay: a fresh desktop with the settings and the shipped key
+// sequences for marks, then the replay on it.
+void KsrPrepare(const KsrSettings& settings);
+KsrCounts KsrRun(const std::string& text);
+
+// Prints every choice, dismissal and fix on standard error.
+void KsrSetTrace(int on);
+
+double KsrSavings(long keysWith, long keysWithout);
