@@ -2,7 +2,7 @@
 # End-to-end tests of Lexora.exe's shell under Wine with the real binaries.
 #   e2e_shell.sh SCENARIO BUILD_DIR
 # Each scenario runs on a scratch copy of the program folder, so the build is never changed.
-# Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks.
+# Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini.
 set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -145,6 +145,25 @@ startup)
   e2e_check "the menu's About opens the About box" probe wait '#32770/About Lexora' 5000 visible
   probe press '#32770/About Lexora' OK >/dev/null
   probe gone '#32770/About Lexora' 5000 >/dev/null
+
+  # The icon's callback (UM_TRAYICON 1125): a double click opens the settings dialog once.
+  probe post LEXORA 1125 0 0x203 >/dev/null
+  e2e_check "a double click on the icon opens the settings dialog" probe wait '#32770/Lexora Settings' 5000 visible
+  probe post LEXORA 1125 0 0x203 >/dev/null
+  probe post LEXORA 0x111 32778 0 >/dev/null
+  sleep 0.5
+  e2e_eq "a second double click or Settings opens no second dialog" 1 "$(probe windows | grep -c 'Lexora Settings')"
+  probe press '#32770/Lexora Settings' Cancel >/dev/null
+  probe gone '#32770/Lexora Settings' 5000 >/dev/null
+  # A right button release opens the menu; a click elsewhere closes it with no command.
+  probe post LEXORA 1125 0 0x205 >/dev/null
+  e2e_check "a right click on the icon opens the menu" probe wait '#32768' 5000 visible
+  e2e_click 1200 1000
+  e2e_check "a click elsewhere closes it" probe gone '#32768' 5000
+  e2e_eq "and changes nothing" 0 "$(disabled_state)"
+  probe post LEXORA 1125 0 0x200 >/dev/null   # a mere mouse move over the icon: nothing
+  sleep 0.3
+  e2e_eq "a mouse move over the icon opens nothing" no "$(probe exists '#32768')"
 
   # With the hooks in place and the list hidden, another program gets every key and click.
   # Disabled, the key gate hands nothing to the keystroke engine: what the shell and the hook
@@ -348,6 +367,19 @@ no-hooks)
   expect_box "HOOKS.DLL without WinEventProc" Lexora 'Cannot Access Support Library Function in HOOKS.DLL!' error
   e2e_stop "$lexora" 15000
   e2e_check "the program ends" ended "$lexora"
+  ;;
+
+no-ini)
+  # Without Lexora.ini in the program folder: INI mode, and Exit creates the file there.
+  rm "$program/Lexora.ini"
+  start_lexora lexora
+  e2e_eq "the program runs" 0 "$(disabled_state)"
+  end_by_exit "$lexora"
+  e2e_check "Exit ends it" ended "$lexora"
+  e2e_check "Exit writes Lexora.ini in the program folder" test -f "$program/Lexora.ini"
+  e2e_contains "in section Settings" "$program/Lexora.ini" $'[Settings]\r'
+  e2e_contains "with the defaults" "$program/Lexora.ini" $'HowManyWords=7\r'
+  e2e_eq "and nothing else in it" 40 "$(grep -c '=' "$program/Lexora.ini")"
   ;;
 
 *)
