@@ -51,6 +51,7 @@ int DeskWindowRect(int window, DeskRect* rect) {
 void DeskRepaintInline(void) {
     HWND hwnd = g_typingWindows.inlineWindow;
     if (!hwnd) return;
+    RefitInlineWindow();
     InvalidateRect(hwnd, NULL, TRUE);
     UpdateWindow(hwnd);
 }

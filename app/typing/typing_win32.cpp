@@ -7,6 +7,7 @@
 
 #include "app/shell/settings.h"
 #include "app/shell/shell.h"
+#include "app/typing/desktop.h"
 #include "app/typing/engine.h"
 #include "app/typing/typing.h"
 #include "app/typing/windows_win32.h"
@@ -16,6 +17,14 @@
 WNDPROC g_previousListProc;
 
 enum { MENU_WORD = 158, MENU_SUFFIX = 160 };
+// Notification codes of our own, posted to the main window: a completion chosen with the
+// mouse runs once the list box or the inline window has finished with the click. Hiding
+// windows and injecting keys from inside the list box's own click handling stalls Wine.
+enum { COMPLETE_FROM_LIST = 0x7F01, COMPLETE_FROM_INLINE = 0x7F02 };
+
+static void CompleteLater(int code) {
+    PostMessageA(g_typingWindows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, code), 0);
+}
 
 void AttachTypingWindows(HWND mainWindow, HWND listBox, HWND inlineWindow) {
     g_typingWindows.main = mainWindow;
@@ -111,7 +120,9 @@ LRESULT TypingCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDC_SUGGESTION_LIST:
         switch (HIWORD(wParam)) {
         case LBN_SELCHANGE: ListSelectionChanged(); break;
-        case LBN_DBLCLK: ListDoubleClick(); break;
+        case LBN_DBLCLK: CompleteLater(COMPLETE_FROM_LIST); break;
+        case COMPLETE_FROM_LIST: ListDoubleClick(); break;
+        case COMPLETE_FROM_INLINE: InlineDoubleClick(); break;
         case 517: ShowContextMenu(window); break;
         default: break;
         }
@@ -166,16 +177,26 @@ void DrawListItem(const DRAWITEMSTRUCT* item) {
 LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window == g_typingWindows.list) {
         switch (message) {
+        case WM_MOUSEACTIVATE:
+            // A click on the list must leave the focus in the document it completes.
+            return MA_NOACTIVATE;
         case WM_MOUSEMOVE: {
             LRESULT item = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
             ListMouseMove((short)LOWORD(lParam), (short)HIWORD(lParam), (unsigned)item);
             break;
         }
         case WM_LBUTTONDOWN:
-            if (g_settings.SingleClick)
-                SendMessageA(g_typingWindows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, LBN_DBLCLK),
-                             (LPARAM)window);
-            break;
+        case WM_LBUTTONDBLCLK: {
+            // The clicks are handled here and not passed on: the list box would take the
+            // focus, which activates the list's window and takes the focus from the document.
+            LRESULT item = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
+            if (HIWORD(item) == 0 && (int)LOWORD(item) < DeskListCount()) {
+                DeskListSelect(LOWORD(item));
+                ListSelectionChanged();
+            }
+            if (message == WM_LBUTTONDBLCLK || g_settings.SingleClick) CompleteLater(COMPLETE_FROM_LIST);
+            return 0;
+        }
         case WM_RBUTTONUP: {
             LRESULT item = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
             ListRightButtonUp((unsigned)item);
@@ -189,24 +210,49 @@ LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return CallWindowProcA(g_previousListProc, window, message, wParam, lParam);
 }
 
+// The font of the inline text: made for the caret's height (the caller deletes *made), or
+// the inline font.
+static HFONT InlineFont(HDC dc, HFONT* made) {
+    *made = NULL;
+    if (!g_settings.FixedSizeInline) return g_typingWindows.inlineFont;
+    *made = MakeFont(dc, InlineFontPoints(), g_settings.FontWeightInline, g_settings.FontFaceInline);
+    return *made;
+}
+
+// Sizes the window to the remainder, keeping its place. Done before painting too: a window
+// sized while no caret height was known has no area, and would never be painted again.
+static void FitInline(HWND window, HDC dc) {
+    HFONT made;
+    HFONT font = InlineFont(dc, &made);
+    HGDIOBJ previous = font ? SelectObject(dc, font) : NULL;
+    int length = (int)strlen(g_typing.remainder);
+    SIZE size = {0, 0};
+    if (length) GetTextExtentPoint32A(dc, g_typing.remainder, length, &size);
+    if (previous) SelectObject(dc, previous);
+    if (made) DeleteObject(made);
+    int width, height;
+    InlineSize(size.cx, &width, &height);
+    UINT flags = SWP_NOMOVE | SWP_NOACTIVATE | (IsWindowVisible(window) ? SWP_SHOWWINDOW : 0);
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, width, height, flags);
+}
+
+void RefitInlineWindow(void) {
+    HWND window = g_typingWindows.inlineWindow;
+    if (!window) return;
+    HDC dc = GetDC(window);
+    if (!dc) return;
+    FitInline(window, dc);
+    ReleaseDC(window, dc);
+}
+
 static void PaintInline(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     if (!dc) return;
-    HFONT made = NULL;
-    HFONT font = g_typingWindows.inlineFont;
-    if (g_settings.FixedSizeInline) {
-        made = MakeFont(dc, InlineFontPoints(), g_settings.FontWeightInline, g_settings.FontFaceInline);
-        font = made;
-    }
+    FitInline(window, dc);
+    HFONT made;
+    HFONT font = InlineFont(dc, &made);
     HGDIOBJ previous = font ? SelectObject(dc, font) : NULL;
-    const char* text = g_typing.remainder;
-    int length = (int)strlen(text);
-    SIZE size = {0, 0};
-    if (length) GetTextExtentPoint32A(dc, text, length, &size);
-    int width, height;
-    InlineSize(size.cx, &width, &height);
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     RECT client;
     GetClientRect(window, &client);
     HBRUSH brush = CreateSolidBrush((COLORREF)g_settings.BackColorInline);
@@ -216,7 +262,8 @@ static void PaintInline(HWND window) {
     }
     SetTextColor(dc, (COLORREF)g_settings.FontColorInline);
     SetBkColor(dc, (COLORREF)g_settings.BackColorInline);
-    if (length) TextOutA(dc, 1, 0, text, length);
+    int length = (int)strlen(g_typing.remainder);
+    if (length) TextOutA(dc, 1, 0, g_typing.remainder, length);
     if (previous) SelectObject(dc, previous);
     if (made) DeleteObject(made);
     EndPaint(window, &paint);
@@ -228,7 +275,7 @@ LRESULT CALLBACK InlineWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;   // it never takes the focus
     case WM_LBUTTONDOWN:
     case WM_RBUTTONUP: InlineClick(); return 0;
-    case WM_LBUTTONDBLCLK: InlineDoubleClick(); return 0;
+    case WM_LBUTTONDBLCLK: CompleteLater(COMPLETE_FROM_INLINE); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);
     }

@@ -13,3 +13,6 @@ struct TypingWindows {
 };
 
 extern TypingWindows g_typingWindows;
+
+// Sizes the inline window to the current remainder and caret height.
+void RefitInlineWindow(void);

@@ -2,7 +2,8 @@
 // reports it the way accessible applications do: caret location events, and an accessible
 // caret object (WM_GETOBJECT for OBJID_CARET) whose location is the caret rectangle on the
 // screen. Wine's own edit controls do neither. WM_GETTEXT answers the typed text.
-// Command line: optional "x y" of the window's top-left corner.
+// Command line: optional "x y" of the window's top-left corner. WM_APP + 1 empties it;
+// WM_APP + 2 answers the caret's top-left corner on the screen, MAKELONG(x, y).
 #include <windows.h>
 #include <oleacc.h>
 
@@ -12,6 +13,9 @@
 #include "shared/bounded.h"
 
 enum { TEXT_CAPACITY = 4000, MARGIN = 8 };
+// Posted by a test to start over with an empty text.
+// Asked by a test for where the caret is, to check what is placed relative to it.
+enum { UM_CLEAR = WM_APP + 1, UM_CARET = WM_APP + 2 };
 
 static const char kClass[] = "LexoraTestEditor";
 static char g_text[TEXT_CAPACITY];
@@ -148,6 +152,18 @@ static LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPA
         MoveCaret();
         return 0;
     }
+    case UM_CLEAR:
+        g_length = 0;
+        g_text[0] = 0;
+        InvalidateRect(window, NULL, TRUE);
+        MoveCaret();
+        return 0;
+    case UM_CARET: {
+        RECT r = CaretRect();
+        POINT corner = {r.left, r.top};
+        ClientToScreen(window, &corner);
+        return MAKELONG(corner.x, corner.y);
+    }
     case WM_GETTEXT:
         return CopyBounded((char*)lParam, (int)wParam, g_text);
     case WM_GETTEXTLENGTH:
@@ -161,7 +177,9 @@ static LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPA
         }
         break;
     case WM_LBUTTONDOWN:
+        // A click reports the caret again, so a test can make sure the hook has it.
         SetFocus(window);
+        MoveCaret();
         return 0;
     case WM_PAINT:
         Paint(window);

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Typing with Lexora's help into the test editor (which reports its caret) and into Notepad
+# (which does not): the text, the list's place, visibility and entries, and the word files
+# after learning. Usage: typing_e2e.sh BUILD_DIR (the cross build).
+set -uo pipefail
+source "$(dirname "$0")/../e2e/lib/harness.sh"
+e2e_init typing "$1"
+
+# A program folder of our own: its word files and Lexora.ini (the configuration lives there).
+# The list settings the checks below rely on are written out rather than taken as defaults.
+product=$E2E_TMP/product
+cp -r "$E2E_PRODUCT" "$product"
+printf 'UseNumbers=1\r\nHowManyWords=7\r\nHorizontalList=1\r\nAllignOnWords=0\r\nFontSizeList=12\r\n' >"$E2E_TMP/settings"
+sed -i "/^\[Settings\]/r $E2E_TMP/settings" "$product/Lexora.ini"
+# An abbreviation, placed where its two-letter group sorts.
+awk 'BEGIN { done = 0 } NR > 3 && !done && substr($0, 1, 2) > "bt" { printf "btw==by the way 50\r\n"; done = 1 } { print }' \
+  "$product/B.TXT" >"$E2E_TMP/B.TXT" && cp "$E2E_TMP/B.TXT" "$product/B.TXT"
+
+EDITOR_X=200
+EDITOR_Y=760
+CARET_H=16
+COLUMN_WIDTH=144   # 12 x FontSizeList
+
+# What a word file holds: the words starting with PREFIX in file order (the order the list
+# shows them), and one word's count.
+words_of() { tr -d '\r' <"$product/$1" | tail -n +4 | awk -v p="$2" 'index($1, p) == 1 { print $1 }'; }
+count_of() { tr -d '\r' <"$product/$1" | awk -v w="$2" '$1 == w { print $2; exit }'; }
+
+# The programs end by their own WM_CLOSE: a killed one can leave its hooks behind in the
+# Wine server that the next test shares.
+end_programs() {
+  [ -n "${editor_pid:-}" ] && e2e_running "$editor_pid" && { e2e_probe close LexoraTestEditor >/dev/null; e2e_stop "$editor_pid"; }
+  [ -n "${lexora_pid:-}" ] && e2e_running "$lexora_pid" && { e2e_probe close LEXORA >/dev/null; e2e_stop "$lexora_pid" 15000; }
+  return 0
+}
+editor_text() { e2e_probe text LexoraTestEditor; }
+# The caret's top-left corner on the screen, "x y".
+editor_caret() {
+  local v
+  v=$(e2e_probe send LexoraTestEditor $((0x8002)) 0 0) || return 1
+  echo "$((v & 0xFFFF)) $(((v >> 16) & 0xFFFF))"
+}
+list_shown() { [ "$(e2e_probe visible LEXORA)" = visible ]; }
+list_hidden() { [ "$(e2e_probe visible LEXORA)" = hidden ]; }
+entries() { e2e_wine "$E2E_TESTBIN/listprobe.exe" | tail -n +2 | paste -sd, -; }
+selected_entry() {
+  local out n
+  out=$(e2e_wine "$E2E_TESTBIN/listprobe.exe") || return 1
+  n=$(head -1 <<<"$out" | cut -d' ' -f2)
+  sed -n "$((n + 2))p" <<<"$out"
+}
+text_is() { [ "$(editor_text)" = "$1" ]; }
+# Waits until the editor holds the text, then checks it.
+expect_text() { e2e_wait_for 5000 text_is "$2"; e2e_eq "$1" "$2" "$(editor_text)"; }
+
+# Starts over: an empty editor, and a click in it ends Lexora's word and reports the caret.
+# The click goes to a new point each time: xdotool's synchronous move waits for a motion
+# that never comes when the pointer is already there.
+clicks=0
+fresh_editor() {
+  clicks=$((clicks + 1))
+  e2e_probe post LexoraTestEditor $((0x8001)) 0 0 >/dev/null
+  e2e_focus "$editor_wid"
+  e2e_click $((EDITOR_X + 200 + clicks * 7)) $((EDITOR_Y + 60))
+  e2e_wait_for 3000 text_is ""
+  e2e_wait_for 3000 list_hidden
+}
+
+# Start-up is over (splash gone, message loop running) once the tray icon is there and the
+# main window answers.
+started() {
+  e2e_probe exists __winex11_standalone_tray >/dev/null &&
+    [ "$(e2e_probe windows | grep -c ' LEXORA ')" = 1 ] && e2e_probe command LEXORA 32790 >/dev/null
+}
+e2e_start lexora_pid "$product/Lexora.exe"
+e2e_check "Lexora starts" e2e_wait_for 30000 started
+
+# --- Notepad: no caret events, the text still completes ----------------------------------
+# First, while no caret has gone away yet: after a caret is destroyed the list is hidden
+# every 200 ms until a caret location arrives, and Wine's Notepad never reports one.
+# Notepad opens at the top left; the test editor goes below it.
+notepad_text() { e2e_probe childtext Notepad Edit; }
+# Wine starts Notepad in a process of its own, which outlives the one started here.
+stop_notepad() {
+  local pid
+  pid=$(e2e_probe pid Notepad 2>/dev/null) || return 0
+  e2e_wine taskkill.exe /F /PID "$pid" >/dev/null 2>&1
+  e2e_wait_for 5000 eval '[ "$(e2e_probe exists Notepad)" = no ]'
+}
+trap 'stop_notepad; end_programs; e2e_cleanup' EXIT
+e2e_start notepad_pid notepad.exe
+notepad_wid=$(e2e_xwindow "Untitled - Notepad" 20000) || notepad_wid=""
+if [ -n "$notepad_wid" ]; then
+  e2e_focus "$notepad_wid"
+  e2e_type "hel"
+  e2e_wait_for 5000 eval '[ "$(notepad_text)" = hel ]'
+  e2e_check "the list shows over Notepad" e2e_wait_for 3000 list_shown
+  first=$(selected_entry)
+  count=$(count_of H.TXT "$first")
+  e2e_key space
+  e2e_wait_for 5000 eval '[ "$(notepad_text)" = "$first " ]'
+  e2e_eq "typing into Notepad completes words" "$first " "$(notepad_text)"
+  # Its learning is over before the word file is read again below.
+  e2e_check "and learns them" e2e_wait_for 5000 eval '[ "$(count_of H.TXT "$first")" = $((count + 1)) ]'
+else
+  e2e_fail "Notepad starts"
+fi
+stop_notepad
+
+e2e_start editor_pid "$E2E_TESTBIN/testeditor.exe" "$EDITOR_X" "$EDITOR_Y"
+editor_wid=$(e2e_xwindow "Lexora test editor" 20000) || { e2e_fail "test editor starts"; e2e_finish; }
+fresh_editor
+
+# --- Completion with Space, where the list goes ---------------------------------------
+# The word starts after other text, so the list's place shows it follows the word's start.
+e2e_type "so "
+e2e_wait_for 3000 text_is "so "
+read -r word_x word_y <<<"$(editor_caret)"
+e2e_type "hel"
+e2e_check "the list shows while typing" e2e_wait_for 5000 list_shown
+expected=$(words_of H.TXT hel | head -7 | paste -sd, -)
+e2e_eq "entries for hel: the first seven in the word file" "$expected" "$(entries)"
+read -r left top right bottom <<<"$(e2e_probe rect LEXORA)"
+e2e_eq "list 10 pixels below the caret where the word began" "$word_x $((word_y + CARET_H + 10))" "$left $top"
+e2e_check "the caret moved on since" [ "$(editor_caret)" != "$word_x $word_y" ]
+e2e_check "inline window shown" [ "$(e2e_probe visible LEXORAINLINE)" = visible ]
+first=$(cut -d, -f1 <<<"$expected")
+second=$(cut -d, -f2 <<<"$expected")
+count=$(count_of H.TXT "$first")
+e2e_key space
+expect_text "Space completes" "so $first "
+e2e_check "suffix list after the completion" e2e_wait_for 3000 eval '[ "$(entries | cut -c1)" = "-" ]'
+
+# --- Learning of the completed word ---------------------------------------------------
+e2e_check "the completion is learned" e2e_wait_for 5000 eval '[ "$(count_of H.TXT "$first")" = $((count + 1)) ]'
+
+# --- Escape undo ----------------------------------------------------------------------
+e2e_key Escape
+expect_text "Escape undoes the completion" "so hel"
+e2e_check "and shows the matches again" e2e_wait_for 3000 list_shown
+e2e_eq "with the first selected" "$first" "$(selected_entry)"
+
+# --- A number key -----------------------------------------------------------------------
+second=$(entries | cut -d, -f2)
+e2e_key 2
+expect_text "number key 2 completes the second entry" "so $second "
+
+# --- Punctuation after a completion -------------------------------------------------------
+e2e_key period
+expect_text "the full stop moves before the space" "so $second. "
+e2e_check "list hidden after punctuation" e2e_wait_for 3000 list_hidden
+
+# --- A suffix ---------------------------------------------------------------------------
+fresh_editor
+e2e_type "mak"
+e2e_wait_for 3000 list_shown
+e2e_eq "make first for mak" "make" "$(selected_entry)"
+e2e_key space
+expect_text "make completed" "make "
+for _ in $(seq 1 20); do
+  [ "$(selected_entry)" = "-ing" ] && break
+  e2e_key Right
+done
+e2e_eq "-ing selected" "-ing" "$(selected_entry)"
+e2e_key space
+expect_text "the suffix drops the e" "making "
+
+# --- An abbreviation --------------------------------------------------------------------
+fresh_editor
+e2e_type "bt"
+e2e_check "the list shows for bt" e2e_wait_for 3000 list_shown
+e2e_eq "the abbreviation is offered" "btw==by the way" "$(selected_entry)"
+e2e_key space
+expect_text "the abbreviation is expanded" "by the way "
+
+# --- Double click on an entry -------------------------------------------------------------
+fresh_editor
+e2e_type "hel"
+e2e_check "the list shows for hel" e2e_wait_for 3000 list_shown
+read -r left top right bottom <<<"$(e2e_probe rect LEXORA)"
+second=$(entries | cut -d, -f2)
+# Into the second column of the horizontal list.
+xdotool mousemove --sync $((left + COLUMN_WIDTH + 40)) $(((top + bottom) / 2)) click --repeat 2 --delay 80 1
+expect_text "a double click completes the entry under the pointer" "$second "
+
+# --- Learning a new word -------------------------------------------------------------------
+fresh_editor
+e2e_check "the word was new" [ -z "$(count_of Z.TXT zorblax)" ]
+e2e_type "zorblax "
+expect_text "a new word typed out" "zorblax "
+e2e_check "the new word is learned" e2e_wait_for 5000 eval '[ "$(count_of Z.TXT zorblax)" = 1 ]'
+
+end_programs
+e2e_finish
