@@ -74,4 +74,13 @@ e2e_check "window: gone after close" e2e_probe gone HOOKTARGET 10000
 e2e_eq "window: exists no more" no "$(e2e_probe exists HOOKTARGET)"
 e2e_eq "window: visible no more" hidden "$(e2e_probe visible HOOKTARGET)"
 e2e_stop "$target_pid" 5000
+
+# end: every process of that name closes its windows and is waited for.
+e2e_start first_pid "$E2E_TESTBIN/keytarget.exe" "$(e2e_winpath "$E2E_TMP/first.log")"
+e2e_start second_pid "$E2E_TESTBIN/keytarget.exe" "$(e2e_winpath "$E2E_TMP/second.log")"
+e2e_check "end: both up" e2e_wait_for 15000 eval "[ \$(e2e_probe windows | grep -c ' visible HOOKTARGET ') = 2 ]"
+e2e_eq "end: both programs found" 2 "$(e2e_probe end keytarget.exe 10000)"
+e2e_check "end: first ended by itself" e2e_wait_for 5000 eval "! e2e_running $first_pid"
+e2e_check "end: second ended by itself" e2e_wait_for 5000 eval "! e2e_running $second_pid"
+e2e_eq "end: none left" 0 "$(e2e_probe end keytarget.exe 1000)"
 e2e_finish

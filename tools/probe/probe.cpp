@@ -2,6 +2,7 @@
 // them. Prints plain text; exit code 0 = yes / done, 1 = no / not found / timed out,
 // 2 = bad command line. Usage: README.md in this folder, or run it without arguments.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -32,7 +33,9 @@ static const char kUsage[] =
     "  msgbox [MS]                       waits for a message box; prints hwnd=, caption=,\n"
     "                                    text= (line breaks as \\n), icon=, buttons=\n"
     "  press TARGET BUTTON               presses the button of that text (& ignored) or id\n"
-    "  windows [PID]                     lists top-level windows: handle pid visible class rect title\n";
+    "  windows [PID]                     lists top-level windows: handle pid visible class rect title\n"
+    "  end EXE MS                        posts WM_CLOSE to every top-level window of the processes\n"
+    "                                    named EXE and waits for them to end; prints how many ran\n";
 
 // Windows that ignore messages must not hang a test.
 static int SendQuick(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
@@ -280,6 +283,46 @@ static BOOL CALLBACK ListProc(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
+// --- ending programs -----------------------------------------------------------------
+
+static BOOL CALLBACK CloseProc(HWND window, LPARAM lParam) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == (DWORD)lParam) PostMessageA(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+// Asks every process of that image name to close its windows and waits for it. A program
+// that is only killed leaves behind, under Wine, its in-context hooks, which then go on
+// firing in every later program; one that closes removes them itself.
+static int EndPrograms(const char* exeName, long timeoutMs) {
+    enum { MAX_PROGRAMS = 64 };
+    HANDLE processes[MAX_PROGRAMS];
+    int count = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return EXIT_NO;
+    PROCESSENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more && count < MAX_PROGRAMS;
+         more = Process32Next(snapshot, &entry)) {
+        if (lstrcmpiA(entry.szExeFile, exeName) != 0 || entry.th32ProcessID == GetCurrentProcessId()) continue;
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (!process) continue;
+        processes[count++] = process;
+        EnumWindows(CloseProc, (LPARAM)entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    int ended = 1;
+    DWORD start = GetTickCount();
+    for (int i = 0; i < count; i++) {
+        long left = timeoutMs - (long)(GetTickCount() - start);
+        if (WaitForSingleObject(processes[i], left > 0 ? (DWORD)left : 0) != WAIT_OBJECT_0) ended = 0;
+        CloseHandle(processes[i]);
+    }
+    printf("%d\n", count);
+    return ended ? EXIT_YES : EXIT_NO;
+}
+
 // --- commands ------------------------------------------------------------------------
 
 static int Usage(void) {
@@ -388,6 +431,10 @@ int main(int argc, char** argv) {
     if (!strcmp(command, "press") && argc == 4) {
         HWND dialog = Require(target);
         return dialog ? PressButton(dialog, argv[3]) : EXIT_NO;
+    }
+    if (!strcmp(command, "end") && argc == 4) {
+        if (!ParseNumber(argv[3], &number)) return Usage();
+        return EndPrograms(argv[2], number);
     }
     if (!strcmp(command, "windows") && argc <= 3) {
         if (argc == 3 && !ParseNumber(argv[2], &number)) return Usage();

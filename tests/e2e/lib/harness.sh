@@ -9,8 +9,10 @@
 #                                 fresh scratch folder), E2E_SHOTS.
 #   e2e_start VAR EXE ARGS...     starts a Windows program in the background; its pid goes
 #                                 into variable VAR; its output goes to
-#                                 $E2E_TMP/started-N-EXE.out. Stopped at exit if still running.
-#   e2e_stop PID [MS]             waits up to MS (default 5000) for it to end, then kills it.
+#                                 $E2E_TMP/started-N-EXE.out. At exit every program of that
+#                                 name is asked to close (probe end), then killed if need be.
+#   e2e_stop PID [MS]             waits up to MS (default 5000) for it to end (ask it first,
+#                                 e.g. e2e_probe close CLASS), then kills it (SIGKILL).
 #   e2e_running PID               true while it runs.
 #   e2e_wine EXE ARGS...          runs a Windows program and waits for it (stdout without \r).
 #   e2e_probe ARGS...             runs testbin/probe.exe (see tools/probe/README.md).
@@ -30,13 +32,15 @@
 # A failed check prints what differed, takes one screenshot (the first failure only) and
 # returns 1, so a script can add its own diagnosis: e2e_check ... || e2e_probe windows.
 # The Wine prefix is $LEXORA_WINEPREFIX; when unset the harness uses its own
-# (build/e2e-wineprefix in the checkout) and stops its wineserver at the end. A prefix
-# given by the caller is shared with other tests, so its wineserver is left running.
+# (build/e2e-wineprefix in the checkout). Its wineserver is stopped at the end when the prefix
+# or the display is the harness's own; under tools/test.sh (DISPLAY and prefix given, shared
+# with tests running meanwhile) it is left running.
 
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 E2E_PASSED=0
 E2E_FAILED=0
 E2E_PIDS=()
+E2E_EXES=()
 E2E_XVFB_PID=""
 E2E_OWN_PREFIX=0
 E2E_SHOT_TAKEN=0
@@ -74,15 +78,29 @@ e2e_init() {
 # The X server answers (xdotool needs nothing more).
 xdpyinfo_ok() { xdotool getmouselocation >/dev/null 2>&1; }
 
+# Every program started is first asked to close its windows (probe end, by image name, so a
+# program that a launcher started is found too): a Wine program that is killed leaves its
+# in-context hooks (WH_MOUSE, accessibility events) registered, and they go on firing in
+# every later program of the prefix. What still runs then is killed.
 e2e_cleanup() {
-  local pid
+  local pid exe
+  if [ ${#E2E_PIDS[@]} -gt 0 ] && [ -n "${WINEPREFIX:-}" ]; then
+    for exe in $(printf '%s\n' "${E2E_EXES[@]}" | sort -u); do
+      e2e_probe end "$exe" 5000 >/dev/null 2>&1
+    done
+  fi
   for pid in "${E2E_PIDS[@]}"; do
-    if kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; fi
+    if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null; fi
   done
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
-  if [ "$E2E_OWN_PREFIX" = 1 ]; then WINEPREFIX=$LEXORA_WINEPREFIX wineserver -k >/dev/null 2>&1; fi
+  # Wine processes of a prefix live on the display they were started on: with our own
+  # display gone they are of no use to anyone.
+  if [ "$E2E_OWN_PREFIX" = 1 ] || [ -n "$E2E_XVFB_PID" ]; then
+    WINEPREFIX=$LEXORA_WINEPREFIX wineserver -k >/dev/null 2>&1
+  fi
   if [ -n "$E2E_XVFB_PID" ]; then kill "$E2E_XVFB_PID" 2>/dev/null; wait "$E2E_XVFB_PID" 2>/dev/null; fi
   E2E_PIDS=()
+  E2E_EXES=()
   E2E_XVFB_PID=""
 }
 
@@ -92,6 +110,9 @@ e2e_start() {
   "$E2E_ROOT/tools/wine-run.sh" "$@" >"$E2E_TMP/started-${#E2E_PIDS[@]}-$(basename "$1").out" 2>&1 &
   local pid=$!
   E2E_PIDS+=("$pid")
+  local exe=${1##*/}
+  [[ "$exe" == *.* ]] || exe=$exe.exe
+  E2E_EXES+=("$exe")
   printf -v "$var" '%s' "$pid"
 }
 
@@ -99,7 +120,7 @@ e2e_running() { kill -0 "$1" 2>/dev/null; }
 
 e2e_stop() {
   local pid=$1 ms=${2:-5000}
-  e2e_wait_for "$ms" eval "! kill -0 $pid 2>/dev/null" || kill "$pid" 2>/dev/null
+  e2e_wait_for "$ms" eval "! kill -0 $pid 2>/dev/null" || kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   return 0
 }
