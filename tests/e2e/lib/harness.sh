@@ -86,7 +86,8 @@ e2e_cleanup() {
   local pid exe
   if [ ${#E2E_PIDS[@]} -gt 0 ] && [ -n "${WINEPREFIX:-}" ]; then
     for exe in $(printf '%s\n' "${E2E_EXES[@]}" | sort -u); do
-      e2e_probe end "$exe" 5000 >/dev/null 2>&1
+      # One that will not close (a "save changes?" question) is ended by Windows means.
+      e2e_probe end "$exe" 5000 >/dev/null 2>&1 || e2e_wine taskkill /f /im "$exe" >/dev/null 2>&1
     done
   fi
   for pid in "${E2E_PIDS[@]}"; do
