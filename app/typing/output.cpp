@@ -107,19 +107,43 @@ int TextToKeys(const char* text, char* out, int capacity) {
     return length;
 }
 
+static int IsVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+static int IsConsonant(char c) { return c >= 'a' && c <= 'z' && !IsVowel(c); }
+static char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
+
+// How a suffix joins the completed word, as English spells it: the number of the word's
+// last letters taken back, the letters typed in their place (*replacement) and the part of
+// the suffix typed after them (*rest).
+static int JoinSuffix(const char* word, const char* suffix, const char** replacement, const char** rest) {
+    int last = (int)strlen(word);
+    char c = last > 0 ? Lower(word[last - 1]) : 0;
+    char before = last > 1 ? Lower(word[last - 2]) : 0;
+    char f = Lower(suffix[0]);
+    *replacement = "";
+    *rest = suffix;
+    if (c == 'y' && f != 'i' && IsConsonant(before)) {
+        // carry + s: carries; happy + ness: happiness; but play + ed stays played.
+        *replacement = strcmp(suffix, "s") == 0 ? "ie" : "i";
+        return 1;
+    }
+    if (c == 'e' && IsVowel(f)) {
+        if (before != 'e') return 1;   // make + ing: making
+        if (f == 'e') *rest = suffix + 1;   // agree + ed: agreed; see + ing stays seeing
+    }
+    return 0;
+}
+
 int SuffixKeys(const char* suffix, char* out, int capacity) {
     if (capacity <= 0) return 0;
     out[0] = 0;
     int length = 0;
     if (g_settings.InsertSpaceAtEnd) Put(out, capacity, &length, "%%008");   // the completion's space
-    int last = (int)strlen(g_typing.lastCompletion);
-    char c = last > 0 ? g_typing.lastCompletion[last - 1] : 0;
-    char f = suffix[0];
-    if (c == 'y' && f != 'i')
-        Put(out, capacity, &length, "%%008i");   // happy + ness: happiness
-    else if (c == 'e' && f && strchr("aeiou", f))
-        Put(out, capacity, &length, "%%008");    // make + ing: making
-    return length + TextToKeys(suffix, out + length, capacity - length);
+    const char* replacement;
+    const char* rest;
+    int back = JoinSuffix(g_typing.lastCompletion, suffix, &replacement, &rest);
+    for (int i = 0; i < back; i++) Put(out, capacity, &length, "%%008");
+    Put(out, capacity, &length, replacement);
+    return length + TextToKeys(rest, out + length, capacity - length);
 }
 
 void CompleteWith(const char* chosen, int source) {
@@ -130,7 +154,14 @@ void CompleteWith(const char* chosen, int source) {
     if (IsSuffixEntry(entry)) {
         g_typing.suffixCompleted = 1;
         SuffixKeys(g_typing.remainder, keys, sizeof keys);
-        AppendText(g_typing.lastCompletion, entry + 1);
+        // The last completion follows the document: what the suffix took back and typed.
+        const char* replacement;
+        const char* rest;
+        int back = JoinSuffix(g_typing.lastCompletion, g_typing.remainder, &replacement, &rest);
+        int kept = (int)strlen(g_typing.lastCompletion) - back;
+        g_typing.lastCompletion[kept > 0 ? kept : 0] = 0;
+        AppendText(g_typing.lastCompletion, replacement);
+        AppendText(g_typing.lastCompletion, rest);
         CopyText(g_typing.lastPrefix, entry);
     } else {
         TextToKeys(g_typing.remainder, keys, sizeof keys);

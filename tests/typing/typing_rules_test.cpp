@@ -221,6 +221,23 @@ TEST_F(TypingTest, SuffixKeysChangeYAndDropE) {
         {"make", 0, "ing", "%%008ING"},
         {"make", 1, "ness", "%%008NESS"},
         {"", 1, "ed", "%%008ED"},
+        // y turns to i only after a consonant, and "ies" for a plain s.
+        {"carry", 1, "ed", "%%008%%008iED"},
+        {"carry", 1, "s", "%%008%%008ieS"},
+        {"carry", 0, "s", "%%008ieS"},
+        {"carry", 1, "ing", "%%008ING"},
+        {"happy", 1, "ly", "%%008%%008iLY"},
+        {"play", 1, "ed", "%%008ED"},
+        {"boy", 1, "s", "%%008S"},
+        {"y", 1, "s", "%%008S"},
+        {"carry's", 1, "s", "%%008S"},
+        // A final e goes before a vowel unless another e stands before it; then an e
+        // starting the suffix is not typed twice.
+        {"see", 1, "ing", "%%008ING"},
+        {"agree", 1, "ed", "%%008D"},
+        {"agree", 1, "ing", "%%008ING"},
+        {"agree", 1, "ment", "%%008MENT"},
+        {"e", 1, "ed", "%%008%%008ED"},
     };
     char keys[2000];
     for (auto c : cases) {

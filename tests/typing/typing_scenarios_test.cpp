@@ -305,6 +305,43 @@ TEST_F(TypingTest, SuffixesJoinTheCompletedWord) {
     }
 }
 
+TEST_F(TypingTest, SuffixesFollowEnglishSpelling) {
+    static const char* const kA[] = {"agree 50"};
+    static const char* const kB[] = {"boy 50"};
+    static const char* const kC[] = {"carry 50"};
+    static const char* const kS[] = {"see 50"};
+    static const char* const kSuffixes[] = {"-ed 30", "-ing 40", "-ly 20", "-ness 50", "-s 60"};
+    WriteWordFile("A.TXT", kA, 1);
+    WriteWordFile("B.TXT", kB, 1);
+    WriteWordFile("C.TXT", kC, 1);
+    WriteWordFile("S.TXT", kS, 1);
+    WriteWordFile("-.TXT", kSuffixes, 5);
+    const SuffixCase cases[] = {
+        {"happ", "-ly", "happily "},
+        {"carr", "-ed", "carried "},
+        {"carr", "-s", "carries "},
+        {"carr", "-ing", "carrying "},
+        {"pla", "-ed", "played "},
+        {"pla", "-s", "plays "},
+        {"bo", "-s", "boys "},
+        {"se", "-ing", "seeing "},
+        {"agr", "-ed", "agreed "},
+        {"agr", "-ing", "agreeing "},
+        {"mak", "-s", "makes "},
+    };
+    for (const SuffixCase& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + c.suffix);
+        ResetFakeDesktop();
+        FakeType(c.typed);
+        FakePress(VK_CODE_SPACE);
+        ASSERT_TRUE(SelectEntry(c.suffix));
+        FakePress(VK_CODE_SPACE);
+        EXPECT_EQ(Document(), c.document);
+        // The last completion is the word as it now stands in the document.
+        EXPECT_EQ(std::string(g_typing.lastCompletion) + " ", c.document);
+    }
+}
+
 TEST_F(TypingTest, AbbreviationIsReplacedByItsExpansion) {
     FakeType("bt");
     EXPECT_EQ(Selected(), "btw==by the way");
