@@ -13,6 +13,7 @@ SET_FLAGS=0x8001  # hookhost: new flags word in wParam
 MARK=0x8001       # keytarget: "mark N"
 ANSWER_CARET=0x8002
 END_CARET=0x8003
+RAISE=0x8004      # keytarget: raise scroll bar and move/size events
 INJECT=0x8002     # hookhost: press and release virtual key wParam with SendInput
 
 # Lines of a log after a marker line, up to the next marker.
@@ -162,6 +163,18 @@ e2e_probe send LEXORA $SET_FLAGS 0x000B 0 >/dev/null
 e2e_probe post HOOKTARGET $END_CARET 2 0 >/dev/null
 e2e_check "destroyed caret: code 2" e2e_wait_for 5000 eval "host_seg 0x000B | grep -qx 'caret 2'"
 e2e_check "destroyed caret: not taken for a hidden one" eval "! host_seg 0x000B | grep -qx 'caret 3'"
+
+# Scroll bars and moving windows: posted with the scroll bar's corner, start and end.
+e2e_probe send LEXORA $SET_FLAGS 0x0011 0 >/dev/null
+for n in 1 2 3 4 5; do e2e_probe send HOOKTARGET $RAISE $n 0 >/dev/null; done
+e2e_wait_for 5000 eval "host_seg 0x0011 | grep -q '^scrollbar 1 .*' && host_seg 0x0011 | grep -qx 'movesize 2'"
+h=$(host_seg 0x0011)
+corner=$(sed -n 's/^scrollat //p' "$target_log")
+e2e_eq "scroll bar: scrolling start, then shown, at its corner" "scrollbar 1 $corner|scrollbar 1 $corner" \
+  "$(grep '^scrollbar 1 ' <<<"$h" | paste -sd'|')"
+e2e_check "scroll bar: scrolling end" has "$h" "scrollbar 2 $corner"
+e2e_eq "move/size: start then end" "movesize 1|movesize 2" "$(grep '^movesize ' <<<"$h" | paste -sd'|')"
+e2e_check "scroll bar: no caret message" eval "! grep -q '^caret' <<<\"\$h\""
 
 # A press on a window's caption or frame (non-client) sends nothing; one in its client area does.
 phase 8 0x000D

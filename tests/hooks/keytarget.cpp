@@ -7,14 +7,27 @@
 //   syschar C | lbutton x=X y=Y | rbutton x=X y=Y (screen) | caretat x=X y=Y h=H (screen)
 //   nclbutton hit=HT | ncrbutton hit=HT | mark N
 // Messages: WM_APP+1 (wParam N) logs "mark N"; WM_APP+2 (wParam 0/1) stops/starts answering
-// WM_GETOBJECT for the caret; WM_APP+3 (wParam 2 destroy, 3 hide) ends the caret.
+// WM_GETOBJECT for the caret; WM_APP+3 (wParam 2 destroy, 3 hide) ends the caret; WM_APP+4
+// raises one event (wParam 1 scrolling start, 2 scrolling end on the vertical scroll bar,
+// whose object it also answers; 3 move/size start, 4 end on the window; 5 the scroll bar
+// shown) and for 1 logs "scrollat x=X y=Y".
 #include <windows.h>
 #include <oleacc.h>
 
 #include <stdio.h>
 
-enum { MSG_MARK = WM_APP + 1, MSG_ANSWER_CARET = WM_APP + 2, MSG_END_CARET = WM_APP + 3 };
-enum { CARET_WIDTH = 2, CARET_HEIGHT = 16, CHAR_STEP = 8 };
+enum { MSG_MARK = WM_APP + 1, MSG_ANSWER_CARET = WM_APP + 2, MSG_END_CARET = WM_APP + 3, MSG_RAISE = WM_APP + 4 };
+// The caret's size and step per character, and where the (drawn-nowhere) vertical scroll bar
+// sits in the client area.
+enum {
+    CARET_WIDTH = 2,
+    CARET_HEIGHT = 16,
+    CHAR_STEP = 8,
+    SCROLL_X = 360,
+    SCROLL_Y = 20,
+    SCROLL_WIDTH = 16,
+    SCROLL_HEIGHT = 200
+};
 
 static FILE* g_log;
 static HWND g_window;
@@ -36,8 +49,17 @@ static POINT CaretOnScreen(void) {
     return point;
 }
 
-// The caret's accessible object: one static instance; only the location is real.
+static POINT ScrollBarOnScreen(void) {
+    POINT point = {SCROLL_X, SCROLL_Y};
+    ClientToScreen(g_window, &point);
+    return point;
+}
+
+// The accessible object of the caret or of the scroll bar: one static instance each; only
+// the location is real.
 struct CaretAccessible : public IAccessible {
+    int isScrollBar;
+    explicit CaretAccessible(int scrollBar) : isScrollBar(scrollBar) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible)) {
             *out = static_cast<IAccessible*>(this);
@@ -88,11 +110,11 @@ struct CaretAccessible : public IAccessible {
     STDMETHODIMP get_accDefaultAction(VARIANT, BSTR*) override { return E_NOTIMPL; }
     STDMETHODIMP accSelect(long, VARIANT) override { return E_NOTIMPL; }
     STDMETHODIMP accLocation(long* left, long* top, long* width, long* height, VARIANT) override {
-        POINT point = CaretOnScreen();
+        POINT point = isScrollBar ? ScrollBarOnScreen() : CaretOnScreen();
         *left = point.x;
         *top = point.y;
-        *width = CARET_WIDTH;
-        *height = CARET_HEIGHT;
+        *width = isScrollBar ? SCROLL_WIDTH : CARET_WIDTH;
+        *height = isScrollBar ? SCROLL_HEIGHT : CARET_HEIGHT;
         return S_OK;
     }
     STDMETHODIMP accNavigate(long, VARIANT, VARIANT*) override { return E_NOTIMPL; }
@@ -102,7 +124,8 @@ struct CaretAccessible : public IAccessible {
     STDMETHODIMP put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 };
 
-static CaretAccessible g_caretObject;
+static CaretAccessible g_caretObject(0);
+static CaretAccessible g_scrollObject(1);
 
 static void MoveCaret(int x) {
     g_caret.x = x;
@@ -151,6 +174,8 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_GETOBJECT:
         if ((LONG)lParam == OBJID_CARET && g_answerCaret)
             return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(&g_caretObject));
+        if ((LONG)lParam == OBJID_VSCROLL)
+            return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(&g_scrollObject));
         break;
     case MSG_MARK: Log("mark %lu", (unsigned long)wParam); return 1;
     case MSG_ANSWER_CARET: g_answerCaret = (int)wParam; return 1;
@@ -163,6 +188,22 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
             NotifyWinEvent(EVENT_OBJECT_HIDE, window, OBJID_CARET, CHILDID_SELF);
         }
         return 1;
+    case MSG_RAISE: {
+        // The events a scrolled or moved window raises, one at a time.
+        static const struct {
+            DWORD event;
+            LONG object;
+        } kEvents[] = {{EVENT_SYSTEM_SCROLLINGSTART, OBJID_VSCROLL}, {EVENT_SYSTEM_SCROLLINGEND, OBJID_VSCROLL},
+                       {EVENT_SYSTEM_MOVESIZESTART, OBJID_WINDOW}, {EVENT_SYSTEM_MOVESIZEEND, OBJID_WINDOW},
+                       {EVENT_OBJECT_SHOW, OBJID_VSCROLL}};
+        if (wParam < 1 || wParam > sizeof kEvents / sizeof kEvents[0]) return 0;
+        if (wParam == 1) {
+            POINT point = ScrollBarOnScreen();
+            Log("scrollat x=%ld y=%ld", point.x, point.y);
+        }
+        NotifyWinEvent(kEvents[wParam - 1].event, window, kEvents[wParam - 1].object, CHILDID_SELF);
+        return 1;
+    }
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_DESTROY:
         if (window == g_window) PostQuitMessage(0);
