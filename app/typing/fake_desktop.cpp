@@ -96,7 +96,7 @@ static void DocumentKey(int vk, int down) {
 // The keyboard hook: the flags word before the key, the key gate, then withholding.
 static void HookEvent(int vk, int down) {
     unsigned flags = KeyFlags(1);
-    TypingKeyGate(vk, 0, down ? KEY_DOWN : KEY_UP);
+    (g_fake.keyGate ? g_fake.keyGate : TypingKeyGate)(vk, 0, down ? KEY_DOWN : KEY_UP);
     int withheld = 0;
     if (flags & HF_LIST_VISIBLE) {
         int horizontal = (flags & HF_HORIZONTAL_LIST) != 0;

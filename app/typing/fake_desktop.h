@@ -63,6 +63,9 @@ struct FakeDesktop {
     FakeThread threads[FAKE_THREAD_CAPACITY];
     int threadCount;
     int threadStarts;                 // workers ever started
+    // What the hook hands each key to; none is the engine's key gate. A benchmark puts a
+    // handler of its own here to measure the hook path without the engine.
+    void (*keyGate)(int vk, int scan, int down);
 };
 
 extern FakeDesktop g_fake;
