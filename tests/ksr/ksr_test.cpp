@@ -158,6 +158,9 @@ TEST_F(KsrTest, ReplaysCountTheKeysWorkedOutByHand) {
         {"hello .", 7, 1, 4, 1, 0, 1},
         // One entry a page: "hell" never shows, and Space would take "hello": End, Space.
         {"hell no", 1, 0, 8, 0, 0, 1},
+        // h Space; the unshifted 1 leaves the completion in force, so before the full stop
+        // End, or the stop would go in front of the space.
+        {"hello 11.", 7, 0, 6, 1, 0, 1},
         // Arrows: h Space; then h e, Right Space for "help" (a tie with "lp" and the space).
         {"hello help x", 7, 0, 7, 2, 0, 0},
     };
@@ -234,3 +237,29 @@ TEST_F(KsrTest, AKeyTheLayoutCannotTypeStopsTheReplay) {
 }
 
 }  // namespace
+
+TEST_F(KsrTest, ASuffixUserJoinsAnEntryAndASuffix) {
+    struct Case {
+        const char* text;
+        const char* entry;
+        long keys;
+    };
+    const Case cases[] = {
+        {"walking x", "walk 50", 4},   // w 1 2 x: the suffix list is "-s", "-ing"
+        {"making x", "make 50", 4},    // the e goes before a vowel
+        {"happily x", "happy 50", 4},  // the y becomes i after a consonant
+        {"daily x", "day 50", 7},      // the engine would type "dayly": d a i l y, space, x
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write({{"W.TXT", {c.entry}}, {"M.TXT", {c.entry}}, {"D.TXT", {c.entry}}, {"H.TXT", {c.entry}}, {"-.TXT", {"-s 30", "-ing 20", "-ly 10"}}});
+        KsrSettings s;
+        s.useNumbers = 1;
+        s.learning = 0;
+        s.suffixUser = 1;
+        KsrCounts k = KsrReplay(c.text, s);
+        EXPECT_EQ(k.diverged, 0) << k.divergedText;
+        EXPECT_EQ(k.keysWith, c.keys);
+        EXPECT_EQ(std::string(g_fake.document), c.text);
+    }
+}

@@ -31,6 +31,7 @@ static void Usage(void) {
             "  --run H,N,L      one run: HowManyWords H, UseNumbers N, learning L (0 or 1)\n"
             "  --trace          every choice, dismissal and fix on standard error\n"
             "  --min-learn N    MinAutoLearnLength (default 3: words of more letters are learned)\n"
+            "  --suffix-user    the user also completes a word as an entry and a suffix (walk -ing)\n"
             "  --jobs J         runs of the table at once (default: the number of cores)\n"
             "Without --run it prints the table: HowManyWords 1, 5, 7, 9, UseNumbers on and off,\n"
             "learning on and off. Line breaks are typed as spaces.\n");
@@ -194,7 +195,7 @@ int main(int argc, char** argv) {
     std::string scratch;
     int fortunes = 0, single = 0, jobs = (int)sysconf(_SC_NPROCESSORS_ONLN);
     long maxWords = 0;
-    int minLearn = 3;
+    int minLearn = 3, suffixUser = 0;
     KsrSettings one;
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
         else if (a == "--max-words" && more) maxWords = atol(argv[++i]);
         else if (a == "--jobs" && more) jobs = atoi(argv[++i]);
         else if (a == "--min-learn" && more) minLearn = atoi(argv[++i]);
+        else if (a == "--suffix-user") suffixUser = 1;
         else if (a == "--run" && more) {
             single = 1;
             if (sscanf(argv[++i], "%d,%d,%d", &one.howManyWords, &one.useNumbers, &one.learning) != 3) {
@@ -256,6 +258,7 @@ int main(int argc, char** argv) {
     printf("line breaks are typed as spaces\n");
     std::vector<KsrSettings> runs;
     one.minLearnLength = minLearn;
+    one.suffixUser = suffixUser;
     if (single) {
         runs.push_back(one);
     } else {
@@ -268,6 +271,7 @@ int main(int argc, char** argv) {
                     s.useNumbers = numbers;
                     s.learning = learning;
                     s.minLearnLength = minLearn;
+                    s.suffixUser = suffixUser;
                     runs.push_back(s);
                 }
     }

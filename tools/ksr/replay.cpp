@@ -2,6 +2,7 @@
 #include "tools/ksr/replay.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -9,7 +10,9 @@
 #include "app/shell/settings.h"
 #include "app/typing/engine.h"
 #include "app/typing/fake_desktop.h"
+#include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
+#include "store/vocabank.h"
 
 enum {
     // The document is flushed once it holds this much text that matches: the fake
@@ -140,16 +143,36 @@ static int IsWordEntry(const std::string& entry) {
     return entry.find("==") == std::string::npos;
 }
 
+std::string KsrJoinSuffix(const std::string& entry, const std::string& suffix) {
+    // The engine's own rules: the keys it would type after this entry, played on its text.
+    char saved[WORD_CAPACITY];
+    CopyText(saved, g_typing.lastCompletion);
+    CopyText(g_typing.lastCompletion, entry.c_str());
+    char keys[SEQUENCE_CAPACITY];
+    SuffixKeys(suffix.c_str() + (suffix[0] == '-'), keys, sizeof keys);
+    CopyText(g_typing.lastCompletion, saved);
+    std::string word = entry;
+    if (g_settings.InsertSpaceAtEnd) word += ' ';
+    for (int i = 0; keys[i];) {
+        if (keys[i] == '%' && keys[i + 1] == '%') {
+            int code = atoi(std::string(keys + i + 2, 3).c_str());
+            i += 5;
+            if (code == VK_CODE_BACK && !word.empty()) word.pop_back();
+            else if (code != VK_CODE_LSHIFT) return "";   // a key that types no letter
+            continue;
+        }
+        word += (char)Lower((unsigned char)keys[i]);
+        i++;
+    }
+    return word;
+}
+
 KsrAction KsrChoose(const std::string& text, int start, int next, int end,
-                    const std::vector<std::string>& page, int useNumbers, int spaceCost) {
-    KsrAction action;
+                    const std::vector<std::string>& page, int useNumbers, int spaceCost,
+                    const std::vector<std::string>* suffixPage) {
+    KsrAction best;
     int n = (int)text.size();
     int length = end - start;
-    int found = -1;
-    for (int j = 0; j < (int)page.size() && found < 0; j++)
-        if (IsWordEntry(page[j]) && (int)page[j].size() == length && SameText(page[j].c_str(), text.c_str() + start, length))
-            found = j;
-    if (found < 0) return action;
     int after = end < n ? (unsigned char)text[end] : 0;
     int typeCost = (end - next) + (after == ' ' ? spaceCost : 0);
     // The completion types a space: the text must have one there, or a mark that the
@@ -157,12 +180,34 @@ KsrAction KsrChoose(const std::string& text, int start, int next, int end,
     int fix = 1;
     if (after == ' ') fix = 0;
     else if (KsrIsMovedMark(after) && end + 1 < n && text[end + 1] == ' ') fix = 0;
-    int choice = useNumbers ? 1 : found + 1;
-    if (choice + fix > typeCost) return action;   // on a tie the word is taken, as it is learnt then
-    action.kind = useNumbers ? KSR_NUMBER : KSR_ARROWS;
-    action.index = found;
-    action.keys = choice;
-    return action;
+    int bestCost = typeCost + 1;   // on a tie the word is taken, as it is learnt then
+    const char* word = text.c_str() + start;
+    for (int j = 0; j < (int)page.size(); j++) {
+        const std::string& entry = page[j];
+        if (!IsWordEntry(entry)) continue;
+        int choice = useNumbers ? 1 : j + 1;
+        if ((int)entry.size() == length && SameText(entry.c_str(), word, length) && choice + fix < bestCost) {
+            best.kind = useNumbers ? KSR_NUMBER : KSR_ARROWS;
+            best.index = j;
+            best.keys = choice;
+            best.suffix = -1;
+            bestCost = choice + fix;
+        }
+        // The entry's remainder is typed after the letters typed, so it must be as long.
+        if (!suffixPage || (int)entry.size() < next - start) continue;
+        for (int k = 0; k < (int)suffixPage->size(); k++) {
+            std::string joined = KsrJoinSuffix(entry, (*suffixPage)[k]);
+            int cost = choice + (useNumbers ? 1 : k + 1) + fix;
+            if ((int)joined.size() == length && SameText(joined.c_str(), word, length) && cost < bestCost) {
+                best.kind = useNumbers ? KSR_NUMBER : KSR_ARROWS;
+                best.index = j;
+                best.keys = cost - fix;
+                best.suffix = k;
+                bestCost = cost;
+            }
+        }
+    }
+    return best;
 }
 
 double KsrSavings(long keysWith, long keysWithout) {
@@ -187,7 +232,9 @@ struct Replay {
     const std::string* text;
     std::vector<char> completed;   // letters typed by a completion: their case may differ
     int base;                      // text offset of the document's first character
-    int lastCompleted;             // the user's last key completed a word
+    int suffixUser;
+    std::vector<std::string> suffixPage;   // the suffix list as a completion offers it
+    int pendingSuffix;             // the suffix entry to choose next, or -1
     KsrCounts counts;
 };
 
@@ -243,6 +290,11 @@ static void Diverge(Replay& r, int at, const char* why) {
                             text.substr(from, at - from) + "|" + text.substr(at, 20) + "\"";
 }
 
+// The engine still takes the last key as the end of a completion, and moves a mark typed
+// now in front of the completion's space. The user sees it by the suffix list still on
+// show; keys the engine ignores (an unshifted 1) leave it so.
+static int JustCompleted(void) { return g_typing.justCompleted; }
+
 // Space or a digit would choose an entry: End hides the list first and moves nothing,
 // the caret being at the end of the text already.
 static void Dismiss(Replay& r, int at) {
@@ -251,17 +303,17 @@ static void Dismiss(Replay& r, int at) {
     r.counts.dismissals++;
 }
 
-// Chooses the entry the action names.
-static void Choose(Replay& r, const KsrAction& action) {
-    if (action.kind == KSR_NUMBER) {
-        Press(r, '1' + action.index, 0);
-    } else {
-        int forward = g_settings.HorizontalList ? VK_CODE_RIGHT : VK_CODE_DOWN;
-        for (int i = 0; i < action.index; i++) Press(r, forward, 0);
-        Press(r, g_settings.LexoraKey, 0);
+// Chooses entry index of the page on show.
+static void ChooseEntry(Replay& r, int index) {
+    if (g_settings.UseNumbers) {
+        Press(r, '1' + index, 0);
+        r.counts.choices++;
+        return;
     }
-    r.counts.choices += action.keys;
-    r.counts.completions++;
+    int forward = g_settings.HorizontalList ? VK_CODE_RIGHT : VK_CODE_DOWN;
+    for (int i = 0; i < index; i++) Press(r, forward, 0);
+    Press(r, g_settings.LexoraKey, 0);
+    r.counts.choices += index + 1;
 }
 
 // Completes the word being typed when it is on the page and that saves keys; 0 when the
@@ -282,12 +334,14 @@ static int TryCompletion(Replay& r, int p) {
         int same = (int)selected.size() == k && SameText(selected.c_str(), g_typing.currentWord, k);
         spaceCost = same ? 1 : 2;
     }
-    KsrAction action = KsrChoose(text, start, p, end, page, g_settings.UseNumbers, spaceCost);
+    KsrAction action = KsrChoose(text, start, p, end, page, g_settings.UseNumbers, spaceCost,
+                                 r.suffixUser ? &r.suffixPage : nullptr);
     if (action.kind == KSR_TYPE) return 0;
-    Trace(action.kind == KSR_NUMBER ? "number" : "arrows", text, p);
-    Choose(r, action);
+    Trace(action.suffix >= 0 ? "stem" : action.kind == KSR_NUMBER ? "number" : "arrows", text, p);
+    ChooseEntry(r, action.index);
+    r.counts.completions++;
+    r.pendingSuffix = action.suffix;
     for (int i = p; i < end; i++) r.completed[i] = 1;
-    r.lastCompleted = 1;
     return 1;
 }
 
@@ -301,24 +355,25 @@ static void TypeNext(Replay& r, int c) {
         std::string selected = ListEntry(g_typing.selectedIndex);
         if (k > 0 && (int)selected.size() == k && SameText(selected.c_str(), word, k)) {
             TypeChar(r, c);
-            r.lastCompleted = 1;
             return;
         }
         if (k > g_settings.MinAutoLearnLength) r.counts.learnedLost++;
         Dismiss(r, r.base + (int)strlen(g_fake.document));
     } else if (c >= '0' && c <= '9' && shown && g_settings.UseNumbers) {
         Dismiss(r, r.base + (int)strlen(g_fake.document));
-    } else if (KsrIsMovedMark(c) && r.lastCompleted) {
+    } else if (KsrIsMovedMark(c) && JustCompleted()) {
         // The text has a space before the mark; right after a completion the engine would
         // move the mark in front of that space.
         Dismiss(r, r.base + (int)strlen(g_fake.document));
     }
     TypeChar(r, c);
-    r.lastCompleted = 0;
 }
+
+static int g_ksrSuffixUser;
 
 void KsrPrepare(const KsrSettings& settings) {
     ResetFakeDesktop();
+    g_ksrSuffixUser = settings.suffixUser;
     g_settings.HowManyWords = settings.howManyWords;
     g_settings.UseNumbers = settings.useNumbers;
     g_settings.EnableAutoLearn = settings.learning;
@@ -341,7 +396,20 @@ KsrCounts KsrRun(const std::string& text) {
     r.text = &text;
     r.completed.assign(text.size() + 1, 0);
     r.base = 0;
-    r.lastCompleted = 0;
+    r.suffixUser = g_ksrSuffixUser;
+    r.pendingSuffix = -1;
+    if (r.suffixUser) {
+        // The store never re-orders the suffix list, so its page stays the same all along.
+        char matches[MATCH_CAPACITY];
+        GetWordList("-", MATCH_COUNT, 0, matches, sizeof matches, nullptr);
+        const char* q = matches;
+        while (*q && (int)r.suffixPage.size() < PageSize()) {
+            const char* comma = strchr(q, ',');
+            if (!comma) break;
+            if (comma > q) r.suffixPage.push_back(std::string(q, comma - q));
+            q = comma + 1;
+        }
+    }
     int n = (int)text.size();
     r.counts.keysWithout = n;
     long limit = 4L * n + 100;   // an attentive user never needs this many
@@ -351,6 +419,16 @@ KsrCounts KsrRun(const std::string& text) {
             Diverge(r, p, "no progress");
             break;
         }
+        if (r.pendingSuffix >= 0) {
+            // Right after the entry: the suffix list is on show.
+            int k = r.pendingSuffix;
+            r.pendingSuffix = -1;
+            if (DeskWindowVisible(DESK_MAIN_WINDOW) && ListEntry(k) == r.suffixPage[k]) {
+                Trace("suffix", text, r.base + (int)strlen(g_fake.document));
+                ChooseEntry(r, k);
+                continue;
+            }
+        }
         const char* document = g_fake.document;
         int length = (int)strlen(document);
         int m = 0;
@@ -359,14 +437,13 @@ KsrCounts KsrRun(const std::string& text) {
         if (m < length) {
             // One space too many: the completion's, or the one the engine adds after a mark.
             if (m == length - 1 && document[m] == ' ') {
-                if (p < n && r.lastCompleted && KsrIsMovedMark(text[p])) {
+                if (p < n && JustCompleted() && KsrIsMovedMark(text[p])) {
                     TypeChar(r, text[p]);   // the engine puts it in front of the space
                 } else {
                     Trace("backspace", text, p);
                     Press(r, VK_CODE_BACK, 0);
                     r.counts.fixes++;
                 }
-                r.lastCompleted = 0;
                 continue;
             }
             Diverge(r, p, "unexpected text");

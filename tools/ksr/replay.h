@@ -41,6 +41,7 @@ struct KsrAction {
     int kind = KSR_TYPE;
     int index = 0;   // entry on the page (0-based) for KSR_NUMBER and KSR_ARROWS
     int keys = 0;    // keys the choice costs (number key, or arrows and the completion key)
+    int suffix = -1; // then this entry of the suffix list (0-based), or -1
 };
 // The choice for the word text[start, end) with text[start, next) typed so far and the page
 // on show. The entry must equal the word without regard to case; it is taken only when it
@@ -49,8 +50,14 @@ struct KsrAction {
 // space or mark the engine handles after the word. spaceCost is what the space typed after
 // the last letter costs (2 when Space would complete another entry and the list must be
 // dismissed first).
+// With suffixPage (the suffix list's first page, as shown after a completion), the word
+// may also be a page entry joined with a suffix by the engine's rules ("walk" and "-ing").
 KsrAction KsrChoose(const std::string& text, int start, int next, int end,
-                    const std::vector<std::string>& page, int useNumbers, int spaceCost);
+                    const std::vector<std::string>& page, int useNumbers, int spaceCost,
+                    const std::vector<std::string>* suffixPage = nullptr);
+// The word the engine makes of a completed entry and a suffix entry ("-ing"), by its own
+// rules under the current settings; "" when its keys would type more than letters.
+std::string KsrJoinSuffix(const std::string& entry, const std::string& suffix);
 
 // A mark the engine moves in front of a completion's space ("." ",", ";", "?", "!").
 int KsrIsMovedMark(int c);
@@ -75,6 +82,7 @@ struct KsrSettings {
     int useNumbers = 0;
     int learning = 1;
     int minLearnLength = 3;   // MinAutoLearnLength: only longer words are learned
+    int suffixUser = 0;       // the user also completes a word as an entry and a suffix
 };
 
 // Replays text over a fresh fake desktop with the word files of the folder already given to
