@@ -1,8 +1,9 @@
-// hookhost.exe LOGFILE FLAGS [show]: stands in for Lexora's main window. Registers the
+// hookhost.exe LOGFILE FLAGS [show] [dll=PATH]: stands in for Lexora's main window. Registers the
 // "LEXORA" class, binds HOOKS.DLL from the product folder as Lexora does, and writes one line
 // per hook message to LOGFILE. Answers UM_KEYFLAGS with FLAGS (decimal or 0x hex); message
 // WM_APP + 1 sets a new flags word (wParam); WM_APP + 2 injects a key press and release of
-// virtual key wParam. "show" shows the window.
+// virtual key wParam. "show" shows the window; dll=PATH loads that file instead of the
+// product's HOOKS.DLL.
 //
 // Log lines:  ready keyboard=K mouse=M event=E | flags N | keyflags W | key CODE vk=V scan=S
 //   mouse BUTTON x=X y=Y | caret 1 h=H x=X y=Y | caret 2 | caret 3 | caret 255 result=0xR
@@ -12,6 +13,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
@@ -123,14 +125,16 @@ int main(int argc, char** argv) {
     HWND window = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, LEXORA_CLASS, "Lexora hook host",
                                   WS_POPUP | WS_BORDER, 1000, 800, 200, 120, NULL, NULL, windowClass.hInstance, NULL);
     if (!window) return 3;
-    if (argc > 3 && !lstrcmpiA(argv[3], "show")) ShowWindow(window, SW_SHOWNOACTIVATE);
-
     // By full path, as Lexora loads it from its program folder.
     char path[MAX_PATH];
     DWORD length = GetModuleFileNameA(NULL, path, sizeof path);
     while (length > 0 && path[length - 1] != '\\') length--;
     path[length] = 0;
     AppendText(path, "..\\Lexora\\HOOKS.DLL");
+    for (int i = 3; i < argc; i++) {
+        if (!lstrcmpiA(argv[i], "show")) ShowWindow(window, SW_SHOWNOACTIVATE);
+        if (!strncmp(argv[i], "dll=", 4)) CopyText(path, argv[i] + 4);
+    }
     g_hooks = LoadLibraryA(path);
     if (!g_hooks) {
         Log("no library %s", path);

@@ -215,6 +215,26 @@ e2e_check "after unbinding: keys reach the target" \
 e2e_check "after unbinding: Space passes" eval "segment '$target_log' 'mark 7' | grep -qx 'char 32'"
 e2e_eq "after unbinding: host logged nothing more" stopped "$(tail -1 "$host_log")"
 
+# The library loaded under another name: GetModuleHandle("HOOKS") finds nothing, so the system
+# refuses the mouse hook (it needs a module) and SetMouseProc answers 0 without a message;
+# the low-level keyboard hook needs none and still works.
+renamed_log=$E2E_TMP/renamed.log
+cp "$E2E_PRODUCT/HOOKS.DLL" "$E2E_TMP/OTHER.DLL"
+e2e_start renamed_pid "$E2E_TESTBIN/hookhost.exe" "$(e2e_winpath "$renamed_log")" 1 \
+  "dll=$(e2e_winpath "$E2E_TMP/OTHER.DLL")"
+e2e_check "renamed: mouse hook refused, keyboard hook installed" \
+  e2e_wait_for 15000 grep -qx 'ready keyboard=1 mouse=0 event=1' "$renamed_log"
+e2e_check "renamed: no message box" eval "! e2e_probe msgbox 1000"
+e2e_focus "$wid"
+e2e_type "m"
+e2e_check "renamed: keys still arrive" e2e_wait_for 5000 grep -qx 'key 1 vk=77 scan=50' "$renamed_log"
+e2e_click $x $y 1
+e2e_check "renamed: the click reached the target" \
+  e2e_wait_for 5000 eval "[ \$(grep -cx 'lbutton x=$x y=$y' '$target_log') = 2 ]"
+e2e_check "renamed: no UM_MOUSEDOWN" eval "! grep -q '^mouse' '$renamed_log'"
+e2e_probe close LEXORA >/dev/null
+e2e_stop "$renamed_pid" 5000
+
 e2e_probe close HOOKTARGET >/dev/null
 e2e_stop "$target_pid" 5000
 e2e_finish
