@@ -22,6 +22,8 @@ have_cmd import || need+=(imagemagick)
 have_cmd python3 || need+=(python3)
 have_cmd npm || need+=(npm)
 [ -f /usr/share/games/fortunes/fortunes ] || need+=(fortunes)
+# The keystroke-savings tool's second text (tools/ksr/README.md).
+[ -f /usr/share/doc/debian/FAQ/debian-faq.en.txt.gz ] || need+=(debian-faq)
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
