@@ -307,11 +307,11 @@ def main():
     p.add_argument("--out", default=os.path.join(root, "data"), help="folder for the word list files")
     p.add_argument("--hashes-out", default=os.path.join(root, "tests", "data", "blocked_words.sha256"),
                    help="where the test's list of hashed offensive terms goes")
-    p.add_argument("--min-count", type=float, default=10,
+    p.add_argument("--min-count", type=float, default=5,
                    help="drop words counted fewer times in the corpus (51 million words)")
     p.add_argument("--min-count-unlisted", type=float, default=100,
                    help="words missing from the English word list (names, places, slang) need this many")
-    p.add_argument("--steps", type=float, default=2.0,
+    p.add_argument("--steps", type=float, default=3.0,
                    help="frequency points per doubling of the corpus count")
     p.add_argument("--hash", metavar="WORD", help="print the hash line for WORD and stop")
     args = p.parse_args()
