@@ -29,6 +29,7 @@ static void Usage(void) {
             "  --fortunes       lines holding only %% separate records and are not typed\n"
             "  --max-words N    replay only the first N words\n"
             "  --run H,N,L      one run: HowManyWords H, UseNumbers N, learning L (0 or 1)\n"
+            "  --keep           keep each run's word lists (learning changes them)\n"
             "  --trace          every choice, dismissal and fix on standard error\n"
             "  --min-learn N    MinAutoLearnLength (default 3: words of more letters are learned)\n"
             "  --suffix-user    the user also completes a word as an entry and a suffix (walk -ing)\n"
@@ -96,6 +97,8 @@ static std::string FirstWords(const std::string& text, long maxWords) {
     return text;
 }
 
+static int g_keep;   // keep each run's word lists, to see what learning made of them
+
 struct RunResult {
     KsrSettings settings;
     KsrCounts counts;
@@ -114,7 +117,8 @@ static int RunOnce(const std::string& text, const std::string& scratchRoot, cons
     result->settings = settings;
     result->counts = KsrReplay(text, settings);
     result->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    RemoveFolder(folder);
+    if (g_keep) fprintf(stderr, "ksr: word lists after the run kept in %s\n", folder.c_str());
+    else RemoveFolder(folder);
     return 1;
 }
 
@@ -205,6 +209,7 @@ int main(int argc, char** argv) {
         else if (a == "--scratch" && more) scratch = argv[++i];
         else if (a == "--fortunes") fortunes = 1;
         else if (a == "--trace") KsrSetTrace(1);
+        else if (a == "--keep") g_keep = 1;
         else if (a == "--max-words" && more) maxWords = atol(argv[++i]);
         else if (a == "--jobs" && more) jobs = atoi(argv[++i]);
         else if (a == "--min-learn" && more) minLearn = atoi(argv[++i]);
