@@ -219,8 +219,8 @@ static HFONT InlineFont(HDC dc, HFONT* made) {
     return *made;
 }
 
-// Sizes the window to the remainder, keeping its place. Done before painting too: a window
-// sized while no caret height was known has no area, and would never be painted again.
+// Sizes the window to the remainder, keeping its place, before every repaint: a window sized
+// while no caret height was known has no area, and would never be painted again.
 static void FitInline(HWND window, HDC dc) {
     HFONT made;
     HFONT font = InlineFont(dc, &made);
@@ -232,6 +232,8 @@ static void FitInline(HWND window, HDC dc) {
     if (made) DeleteObject(made);
     int width, height;
     InlineSize(size.cx, &width, &height);
+    RECT now;
+    if (GetWindowRect(window, &now) && now.right - now.left == width && now.bottom - now.top == height) return;
     UINT flags = SWP_NOMOVE | SWP_NOACTIVATE | (IsWindowVisible(window) ? SWP_SHOWWINDOW : 0);
     SetWindowPos(window, HWND_TOPMOST, 0, 0, width, height, flags);
 }
@@ -249,7 +251,6 @@ static void PaintInline(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     if (!dc) return;
-    FitInline(window, dc);
     HFONT made;
     HFONT font = InlineFont(dc, &made);
     HGDIOBJ previous = font ? SelectObject(dc, font) : NULL;
