@@ -369,11 +369,12 @@ static void TypeNext(Replay& r, int c) {
     TypeChar(r, c);
 }
 
-static int g_ksrSuffixUser;
+// What the user does beyond the engine's settings, for the run that follows KsrPrepare.
+static int g_suffixUser;
 
 void KsrPrepare(const KsrSettings& settings) {
     ResetFakeDesktop();
-    g_ksrSuffixUser = settings.suffixUser;
+    g_suffixUser = settings.suffixUser;
     g_settings.HowManyWords = settings.howManyWords;
     g_settings.UseNumbers = settings.useNumbers;
     g_settings.EnableAutoLearn = settings.learning;
@@ -396,7 +397,7 @@ KsrCounts KsrRun(const std::string& text) {
     r.text = &text;
     r.completed.assign(text.size() + 1, 0);
     r.base = 0;
-    r.suffixUser = g_ksrSuffixUser;
+    r.suffixUser = g_suffixUser;
     r.pendingSuffix = -1;
     if (r.suffixUser) {
         // The store never re-orders the suffix list, so its page stays the same all along.
