@@ -22,18 +22,32 @@ static HWND WindowOf(int window) {
 
 int DeskWindowVisible(int window) { return IsWindowVisible(WindowOf(window)) ? 1 : 0; }
 
+// Shown and above every window that is not topmost. Every typed key shows and places the
+// windows; under Wine each window change is a trip to the X server, so the ones that would
+// change nothing are left out.
+static int ShownOnTop(HWND hwnd) {
+    return IsWindowVisible(hwnd) && (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
 void DeskShowWindow(int window, int show) {
     HWND hwnd = WindowOf(window);
     if (!hwnd) return;
-    if (show)
-        SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    else
+    if (show) {
+        if (!ShownOnTop(hwnd))
+            SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    } else if (IsWindowVisible(hwnd)) {
         ShowWindow(hwnd, SW_HIDE);
+    }
 }
 
 void DeskPlaceWindow(int window, int x, int y, int width, int height) {
     HWND hwnd = WindowOf(window);
-    if (hwnd) SetWindowPos(hwnd, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (!hwnd) return;
+    RECT r;
+    if (ShownOnTop(hwnd) && GetWindowRect(hwnd, &r) && r.left == x && r.top == y && r.right - r.left == width &&
+        r.bottom - r.top == height)
+        return;
+    SetWindowPos(hwnd, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void DeskMoveWindow(int window, int x, int y) {
@@ -188,6 +202,16 @@ void DeskUpperCase(char* text) {
 }
 
 void DeskGetMetrics(DeskMetrics* m) {
+    // Read again at most every half second: each read costs Wine a look at the displays,
+    // and a typed key asks several times.
+    static DeskMetrics cached;
+    static DWORD readAt;
+    static int valid;
+    DWORD now = GetTickCount();
+    if (valid && now - readAt < 500) {
+        *m = cached;
+        return;
+    }
     m->virtualWidth = GetSystemMetrics(SM_CXVIRTUALSCREEN);
     m->virtualHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     m->primaryWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -195,6 +219,9 @@ void DeskGetMetrics(DeskMetrics* m) {
     m->frameY = GetSystemMetrics(SM_CYFRAME);
     m->borderX = GetSystemMetrics(SM_CXBORDER);
     m->borderY = GetSystemMetrics(SM_CYBORDER);
+    cached = *m;
+    readAt = now;
+    valid = 1;
 }
 
 int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised) {

@@ -63,7 +63,7 @@ static void LookupAndShow(void) {
         }
     }
     if (g_settings.AllignOnWords == 2) AnchorAtCaret();
-    PlaceList();
+    PlaceFilledList();
     RemainderFromFirstEntry();
     if (g_settings.ShowInline) DeskShowWindow(DESK_INLINE_WINDOW, 1);
     g_typing.anchorPending = 0;
@@ -145,7 +145,7 @@ static void Backspace(int down) {
     g_typing.currentWord[length - 1] = 0;
     LookUp();
     if (FillPage(1, PageSize()) == 0) return;
-    PlaceList();
+    PlaceFilledList();
     DeskShowWindow(DESK_INLINE_WINDOW, g_settings.ShowInline == 1);
     char entry[ENTRY_CAPACITY];
     if (ListEntry(0, entry, sizeof entry)) {

@@ -91,6 +91,8 @@ int MatchField(int n, char* out, int capacity);
 int FillPage(int first, int last);
 void AnchorAtCaret(void);
 void PlaceList(void);
+// PlaceList right after FillPage(1, PageSize()) of the same matches.
+void PlaceFilledList(void);
 void HideList(void);
 int SetRemainder(const char* entry);
 // UM_CARET, already unpacked: code, caret height, screen position.

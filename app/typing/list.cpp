@@ -37,19 +37,23 @@ int MatchField(int n, char* out, int capacity) {
     return 1;
 }
 
-int FillPage(int first, int last) {
+// Puts matches first..last into the list box; measured, the widest of them sets the list's
+// width (refilling what was just measured gives the same width, so it is not measured again).
+static int FillEntries(int first, int last, int measure) {
     int fs = g_settings.FontSizeList;
-    g_typing.listWidth = 10 * fs;
+    if (measure) g_typing.listWidth = 10 * fs;
     char field[ENTRY_CAPACITY];
     if (!MatchField(first, field, sizeof field)) return 0;   // nothing there: keep the entries
     DeskListClear();
     DeskMetrics metrics;
-    DeskGetMetrics(&metrics);
+    if (measure) DeskGetMetrics(&metrics);
     int added = 0;
     for (int n = first; n <= last && MatchField(n, field, sizeof field); n++) {
-        int width = DeskMeasureListText(field) + 3 * fs;
-        if (width > g_typing.listWidth) g_typing.listWidth = width;
-        if (g_typing.listWidth > metrics.primaryWidth / 2) g_typing.listWidth = metrics.primaryWidth / 2;
+        if (measure) {
+            int width = DeskMeasureListText(field) + 3 * fs;
+            if (width > g_typing.listWidth) g_typing.listWidth = width;
+            if (g_typing.listWidth > metrics.primaryWidth / 2) g_typing.listWidth = metrics.primaryWidth / 2;
+        }
         DeskListAdd(field);
         added++;
     }
@@ -57,13 +61,15 @@ int FillPage(int first, int last) {
     return added;
 }
 
+int FillPage(int first, int last) { return FillEntries(first, last, 1); }
+
 void AnchorAtCaret(void) {
     g_typing.anchorX = g_typing.caretX;
     g_typing.anchorY = g_typing.caretY;
     g_typing.anchoredHeight = g_typing.caretHeight;
 }
 
-void PlaceList(void) {
+static void Place(int firstPageMeasured) {
     int fs = g_settings.FontSizeList;
     int n = DeskListCount();
     if (n < 1) n = 1;
@@ -113,8 +119,12 @@ void PlaceList(void) {
 
     DeskPlaceWindow(DESK_MAIN_WINDOW, x, y, width + 2 * (fx - bx), height + 2 * (fy - by));
     DeskListRecreate(horizontal, width, height, 12 * fs);
-    FillPage(1, PageSize());
+    FillEntries(1, PageSize(), !firstPageMeasured);
 }
+
+void PlaceList(void) { Place(0); }
+
+void PlaceFilledList(void) { Place(1); }
 
 void HideList(void) {
     g_typing.anchorPending = 1;
@@ -249,7 +259,7 @@ void DeleteMenuEntry(void) {
     if (FillPage(1, PageSize()) > 0) {
         g_typing.selectedIndex = 0;
         g_typing.pageStart = 1;
-        PlaceList();
+        PlaceFilledList();
         if (DeskListText(0, entry, sizeof entry) >= 0) SetRemainder(entry);
     } else {
         DeskShowWindow(DESK_MAIN_WINDOW, 0);
