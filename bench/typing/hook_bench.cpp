@@ -112,13 +112,18 @@ static int Start(const char* commandLine, PROCESS_INFORMATION* process) {
     return CreateProcessA(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &startup, process) != 0;
 }
 
-// Lexora's main window, once it answers commands.
+// Lexora's main window, once start-up is over: the splash (a second window of the same
+// class) is gone and the main window answers commands.
 static HWND LexoraWindow(void) {
+    HWND found = NULL;
+    int count = 0;
     for (HWND w = FindWindowExA(NULL, NULL, "LEXORA", NULL); w; w = FindWindowExA(NULL, w, "LEXORA", NULL)) {
-        DWORD_PTR answer;
-        if (SendMessageTimeoutA(w, WM_COMMAND, 32790, 0, SMTO_ABORTIFHUNG, 2000, &answer)) return w;
+        found = w;
+        count++;
     }
-    return NULL;
+    DWORD_PTR answer;
+    if (count != 1 || !SendMessageTimeoutA(found, WM_COMMAND, 32790, 0, SMTO_ABORTIFHUNG, 2000, &answer)) return NULL;
+    return found;
 }
 
 // A phase with the pass-through hook, or with Lexora (typed into while enabled, then while
@@ -146,13 +151,17 @@ static int RunPhase(int lexora, const char* lexoraPath, Samples* samples, Sample
             main = LexoraWindow();
             if (!main) Sleep(50);
         }
-        Sleep(500);   // start-up ends with the hooks set; nothing tells when
     } else {
         while (WaitForSingleObject(ready, 10) == WAIT_TIMEOUT) Pump();
     }
     SetForegroundWindow(target);
     SetFocus(target);
+    size_t from = samples->keys.size();
     TypeParagraph(samples, 20);
+    std::vector<double> phase(samples->keys.begin() + (long)from, samples->keys.end());
+    std::sort(phase.begin(), phase.end());
+    if (!phase.empty())
+        printf("  phase: %-20s p50 %8.1f us\n", lexora ? "Lexora" : "pass-through hook", phase[phase.size() / 2]);
     if (lexora && main) {
         DWORD_PTR answer;
         SendMessageTimeoutA(main, WM_COMMAND, 32789, 0, SMTO_ABORTIFHUNG, 5000, &answer);   // disable
