@@ -33,6 +33,7 @@ end_programs() {
   [ -n "${lexora_pid:-}" ] && e2e_running "$lexora_pid" && { e2e_probe close LEXORA >/dev/null; e2e_stop "$lexora_pid" 15000; }
   return 0
 }
+
 editor_text() { e2e_probe text LexoraTestEditor; }
 # The caret's top-left corner on the screen, "x y".
 editor_caret() {
@@ -47,7 +48,7 @@ selected_entry() {
   local out n
   out=$(e2e_wine "$E2E_TESTBIN/listprobe.exe") || return 1
   n=$(head -1 <<<"$out" | cut -d' ' -f2)
-  sed -n "$((n + 2))p" <<<"$out"
+  [ "$n" -ge 0 ] && sed -n "$((n + 2))p" <<<"$out"
 }
 text_is() { [ "$(editor_text)" = "$1" ]; }
 # Waits until the editor holds the text, then checks it.
