@@ -50,10 +50,11 @@ tray_icon_point() {
   echo "$((left + 13)) $((bottom - 13))"
 }
 
-# The pixels of the tray window, as a checksum.
+# The pixels of the icon alone (the tray window's caption changes with the focus), as a checksum.
 tray_picture() {
-  sleep 0.3   # the shell repaints the icon after the command returned
-  import -window "$(e2e_xwindow "Wine System Tray" 5000)" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+  local x y
+  read -r x y <<<"$(tray_icon_point)"
+  import -window root -crop "16x16+$((x - 8))+$((y - 8))" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
 
 # Wine's Notepad as the other program; ended by process, so no save prompt can linger.
@@ -72,14 +73,23 @@ stop_editor() {
 
 # Clicks the tray icon and then item N (from 1) of the four-item menu that opens.
 choose_tray_item() {
-  local point rect
+  local point
   point=$(tray_icon_point) || return 1
+  # Two clicks on the icon within the double-click time are a double click (the settings).
+  sleep 0.6
   e2e_click $point
-  probe wait '#32768' 5000 visible >/dev/null || return 1
-  rect=$(probe rect '#32768') || return 1
+  click_menu_item "$1"
+}
+
+# Clicks item N (from 1) of the open four-item tray menu. The visible one: other menu windows
+# of the class may exist hidden.
+click_menu_item() {
+  local menu rect left top right bottom
+  menu=$(probe wait '#32768' 5000 visible) || return 1
+  rect=$(probe rect "$menu") || return 1
   read -r left top right bottom <<<"$rect"
   e2e_click $((left + 30)) $((top + 3 + (bottom - top - 6) * (2 * $1 - 1) / 8))
-  probe gone '#32768' 5000 >/dev/null
+  probe gone "$menu" 5000 >/dev/null
 }
 
 case $scenario in
@@ -108,11 +118,10 @@ startup)
   enabled_picture=$(tray_picture)
   e2e_check "tray menu: Disable" choose_tray_item 1
   e2e_eq "32790 answers 1 after the menu's Disable" 1 "$(disabled_state)"
-  disabled_picture=$(tray_picture)
-  e2e_check "the tray icon changes when disabled" test "$enabled_picture" != "$disabled_picture"
+  e2e_check "the tray icon changes when disabled" e2e_wait_for 3000 eval '[ "$(tray_picture)" != "$enabled_picture" ]'
   e2e_check "tray menu: Enable" choose_tray_item 1
   e2e_eq "32790 answers 0 after the menu's Enable" 0 "$(disabled_state)"
-  e2e_eq "the enabled icon is back" "$enabled_picture" "$(tray_picture)"
+  e2e_check "the enabled icon is back" e2e_wait_for 3000 eval '[ "$(tray_picture)" = "$enabled_picture" ]'
 
 
   # Keys go to the program with the focus; Lexora polls their state.
@@ -155,12 +164,14 @@ startup)
   e2e_eq "a second double click or Settings opens no second dialog" 1 "$(probe windows | grep -c 'Lexora Settings')"
   probe press '#32770/Lexora Settings' Cancel >/dev/null
   probe gone '#32770/Lexora Settings' 5000 >/dev/null
-  # A right button release opens the menu; a click elsewhere closes it with no command.
+  # A right button release opens the same menu.
   probe post LEXORA 1125 0 0x205 >/dev/null
   e2e_check "a right click on the icon opens the menu" probe wait '#32768' 5000 visible
-  e2e_click 1200 1000
-  e2e_check "a click elsewhere closes it" probe gone '#32768' 5000
-  e2e_eq "and changes nothing" 0 "$(disabled_state)"
+  e2e_check "its About item" click_menu_item 3
+  e2e_check "opens the About box" probe wait '#32770/About Lexora' 5000 visible
+  probe press '#32770/About Lexora' OK >/dev/null
+  probe gone '#32770/About Lexora' 5000 >/dev/null
+  e2e_eq "the state is unchanged" 0 "$(disabled_state)"
   probe post LEXORA 1125 0 0x200 >/dev/null   # a mere mouse move over the icon: nothing
   sleep 0.3
   e2e_eq "a mouse move over the icon opens nothing" no "$(probe exists '#32768')"
