@@ -213,17 +213,32 @@ static void EscapeKey(int down) {
     if (g_settings.AllowVkEscUndo && g_typing.justCompleted) UndoCompletion();
 }
 
+// Marks that open a word, such as ( or ", are no part of it: the word starts at its first letter.
+static int OnlyMarks(const char* word) {
+    if (!word[0]) return 0;
+    for (; *word; word++)
+        if (IsWordByte((unsigned char)*word)) return 0;
+    return 1;
+}
+
 static void OrdinaryKey(int vk, int scan, int down) {
     if (g_typing.controlDown) return;   // Control shortcuts never touch the word
     if (down) {
-        // Here these are the less-than and greater-than signs and the unshifted 1.
-        if (vk == 188 || vk == 190 || vk == 49) return;
+        // Here these are the less-than and greater-than signs and the unshifted 1. They never
+        // join the word, so they end it: a completion chosen after them would land behind
+        // them, and a full stop fixed after them would delete them instead of the space.
+        if (vk == 188 || vk == 190 || vk == 49) {
+            HideList();
+            ClearCompletedFlags();
+            return;
+        }
         g_typing.selectedIndex = 0;
         g_typing.pageStart = 1;
         g_typing.typing = 1;
         ClearCompletedFlags();
         int ch = TranslateKey(vk, scan);
         if (ch > 0) {
+            if (IsWordByte((unsigned char)ch) && OnlyMarks(g_typing.currentWord)) g_typing.currentWord[0] = 0;
             char one[2] = {(char)ch, 0};
             AppendText(g_typing.currentWord, one);   // a full word drops the character
         }

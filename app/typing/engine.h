@@ -78,6 +78,10 @@ void HandleKey(int vk, int scan, int down);
 unsigned KeyFlags(unsigned query);
 // The character the key gives in the foreground layout, 0..255, or -1 for none.
 int TranslateKey(int vk, int scan);
+// Letters (accented ones included) and digits: what words are made of, as against marks.
+inline int IsWordByte(unsigned char c) {
+    return c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
 void RestoreLastCompletion(void);
 // The main window's key gate for one UM_KEY: skips our own injected keys, drops keys while
 // disabled, else hands the key to HandleKey.

@@ -23,6 +23,10 @@ static void StartWorker(LearnSlot* slot, const char* word) {
 }
 
 void Learn(char* word) {
+    // Marks typed after a word ("yes)", "warning:") are no part of it: the store would keep
+    // them as words of their own.
+    int length = (int)strlen(word);
+    while (length > 0 && !IsWordByte((unsigned char)word[length - 1])) word[--length] = 0;
     DeskUpperCase(word);
     if (!g_settings.EnableAutoLearn) return;
     if (word[0] < 'A' || word[0] > 'Z') return;   // digits, suffixes, marks, accents, nothing

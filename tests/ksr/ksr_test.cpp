@@ -158,9 +158,9 @@ TEST_F(KsrTest, ReplaysCountTheKeysWorkedOutByHand) {
         {"hello .", 7, 1, 4, 1, 0, 1},
         // One entry a page: "hell" never shows, and Space would take "hello": End, Space.
         {"hell no", 1, 0, 8, 0, 0, 1},
-        // h Space; the unshifted 1 leaves the completion in force, so before the full stop
-        // End, or the stop would go in front of the space.
-        {"hello 11.", 7, 0, 6, 1, 0, 1},
+        // h Space; the unshifted 1 ends the completion, so the full stop stays where it is
+        // typed: no fix and no End.
+        {"hello 11.", 7, 0, 5, 1, 0, 0},
         // Arrows: h Space; then h e, Right Space for "help" (a tie with "lp" and the space).
         {"hello help x", 7, 0, 7, 2, 0, 0},
     };

@@ -281,6 +281,25 @@ TEST_F(TypingTest, TypedWordsLongerThanTheMinimumAreLearned) {
     EXPECT_EQ(Frequency("T.TXT", "the"), 101);
 }
 
+TEST_F(TypingTest, MarksTypedAfterAWordAreNotLearned) {
+    struct { const char* typed; const char* file; const char* learned; int frequency; } cases[] = {
+        {"thenx) ", "T.TXT", "thenx", 1},
+        {"thenx\" ", "T.TXT", "thenx", 2},
+        {"then) ", "T.TXT", "then", 51},
+        {"the) ", "T.TXT", "the", 100},     // three letters once the mark is gone
+        {"hen's ", "H.TXT", "hen's", 1},     // an apostrophe inside a word stays
+        {"thenx:'", "T.TXT", "thenx", 2},   // no Space: not finished, not learned
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.typed);
+        FakeType(c.typed);
+        EXPECT_EQ(Frequency(c.file, c.learned), c.frequency);
+    }
+    std::string t = FileText("T.TXT");
+    EXPECT_EQ(t.find(')'), std::string::npos) << t;
+    EXPECT_EQ(t.find('"'), std::string::npos) << t;
+}
+
 TEST_F(TypingTest, CompletionsAreLearnedAndEnterOrTabAreNot) {
     FakeType("hel ");
     EXPECT_EQ(Frequency("H.TXT", "hello"), 91);

@@ -363,10 +363,47 @@ TEST_F(TypingTest, ControlWithALetterIsIgnored) {
     EXPECT_STREQ(g_typing.currentWord, "hel");
 }
 
-TEST_F(TypingTest, LessThanGreaterThanAndTheUnshiftedOneNeverExtendTheWord) {
-    FakeType("hel<>1");
-    EXPECT_STREQ(g_typing.currentWord, "hel");
-    EXPECT_EQ(Document(), "hel<>1");
+TEST_F(TypingTest, LessThanGreaterThanAndTheUnshiftedOneEndTheWord) {
+    const char* marks[] = {"<", ">", "1"};
+    for (const char* mark : marks) {
+        SCOPED_TRACE(mark);
+        ResetFakeDesktop();
+        FakeType("hel");
+        FakeType(mark);
+        EXPECT_STREQ(g_typing.currentWord, "");
+        EXPECT_FALSE(ListShown());
+        FakeType(" ");   // no completion lands behind the mark
+        EXPECT_EQ(Document(), std::string("hel") + mark + " ");
+    }
+}
+
+TEST_F(TypingTest, ADigitAfterACompletionStaysWhenPunctuationFollows) {
+    g_settings.UseNumbers = 0;
+    FakeType("hel 1.");   // "hello " completed, then "1" and a full stop
+    EXPECT_EQ(Document(), "hello 1.");
+    EXPECT_EQ(g_typing.justCompleted, 0);
+}
+
+TEST_F(TypingTest, AWordAfterAnOpeningMarkGetsItsMatches) {
+    const char* marks[] = {"(", "\"", "'", "[", "(\""};
+    for (const char* mark : marks) {
+        SCOPED_TRACE(mark);
+        ResetFakeDesktop();
+        FakeType(mark);
+        FakeType("hel");
+        EXPECT_STREQ(g_typing.currentWord, "hel");
+        EXPECT_EQ(List(), "hello,help,held,helmet,");
+        // The list stands where the word's first letter went, after the marks.
+        DeskRect list;
+        DeskWindowRect(DESK_MAIN_WINDOW, &list);
+        EXPECT_EQ(list.left, 100 + (int)strlen(mark) * FAKE_CHAR_WIDTH);
+        FakeType(" ");
+        EXPECT_EQ(Document(), std::string(mark) + "hello ");
+    }
+    // Marks inside a word stay part of it.
+    ResetFakeDesktop();
+    FakeType("he'l");
+    EXPECT_STREQ(g_typing.currentWord, "he'l");
 }
 
 TEST_F(TypingTest, AClickElsewhereForgetsTheWordAndTheCompletion) {
