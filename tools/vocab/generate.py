@@ -150,6 +150,8 @@ def load_written(npm):
             for token in f.read().split():
                 word, _, tag = token.rpartition("/")
                 word = word.lower()
+                if word.endswith(".") and word[:-1].isalpha():
+                    word = word[:-1]  # "Mr.", "Dr.": the letters are what is typed as a word
                 if "$" in tag:
                     word = re.sub(r"'s?$", "", word)
                 for part in word.split("-"):
@@ -340,10 +342,13 @@ def suffix_counts(words):
     return totals
 
 
-def write_files(out_dir, entries, scale):
+def write_files(out_dir, entries, scale, short_bonus=0, short_length=3):
     by_file = {}
     for word, count in entries.items():
-        by_file.setdefault(word[0].upper(), []).append((word, scale(count)))
+        frequency = scale(count)
+        if len(word) <= short_length and frequency > 1:
+            frequency += short_bonus
+        by_file.setdefault(word[0].upper(), []).append((word, frequency))
     written = {}
     for letter, items in sorted(by_file.items()):
         items.sort()
@@ -363,23 +368,25 @@ def main():
     p.add_argument("--out", default=os.path.join(root, "data"), help="folder for the word list files")
     p.add_argument("--hashes-out", default=os.path.join(root, "tests", "data", "blocked_words.sha256"),
                    help="where the test's list of hashed offensive terms goes")
-    p.add_argument("--min-count", type=float, default=5,
-                   help="drop words counted fewer times in the corpus (51 million words)")
+    p.add_argument("--min-count", type=float, default=10,
+                   help="drop words whose blended count is lower (on the spoken corpus's scale: 47 million words)")
     p.add_argument("--min-count-unlisted", type=float, default=100,
                    help="words missing from the English word list (names, places, slang) need this many")
     p.add_argument("--steps", type=float, default=3.0,
                    help="frequency points per doubling of the corpus count")
     p.add_argument("--written-weight", type=float, default=0.5,
                    help="weight of the written corpus in the blend, 0 (spoken only) to 1")
-    p.add_argument("--blend", choices=["arithmetic", "geometric"], default="arithmetic",
+    p.add_argument("--blend", choices=["arithmetic", "geometric"], default="geometric",
                    help="how the two corpora's per-million counts are combined")
     p.add_argument("--written-only-min", type=float, default=2,
                    help="a word missing from the spoken corpus needs this many written sightings")
     p.add_argument("--drop-names", type=float, default=0,
                    help="drop unlisted words tagged as a name in at least this share of written sightings (0: keep)")
-    p.add_argument("--scale-count", type=float, default=10,
+    p.add_argument("--scale-count", type=float, default=0,
                    help="the count that gets frequency 1 (0: --min-count); a higher one lowers every "
                         "shipped frequency, so the user's own words rise sooner")
+    p.add_argument("--short-bonus", type=float, default=4,
+                   help="points added to words of at most 3 letters, which learning never raises")
     p.add_argument("--hash", metavar="WORD", help="print the hash line for WORD and stop")
     args = p.parse_args()
 
@@ -403,6 +410,16 @@ def main():
         if bare in counts and bare not in dictionary:
             del counts[bare]
     written, names = load_written(args.npm)
+    # The halves of "don't" are no words in the written corpus either ("don" there is mostly
+    # a name), and a contraction it has that the spoken one lacks is most often an
+    # abbreviation ("ass'n", "int'l"): only the forms rebuilt above are kept.
+    for host in NT_HOSTS:
+        if host not in NT_HOSTS_THAT_ARE_WORDS:
+            written.pop(host, None)
+    for fragment in list(CONTRACTION_SHARES) + ["t"]:
+        written.pop(fragment, None)
+    for word in [w for w in written if "'" in w and w not in contractions]:
+        del written[word]
     notes.append("written corpus words: %d distinct, %d in all" % (len(written), sum(written.values())))
     spoken = dict(counts)
     spoken.update(contractions)
@@ -421,7 +438,7 @@ def main():
         notes.append("proper names dropped: %d" % len(gone))
     words = clean(counts, dictionary, args, blocked, notes)
     for word, count in contractions.items():
-        if not blocked(word) and count >= args.min_count and re.fullmatch(r"[a-z]+'[a-z]+", word):
+        if not blocked(word) and count >= args.min_count:
             words[word] = count
 
     scale = Scale(args.scale_count or args.min_count, args.steps)
@@ -429,7 +446,7 @@ def main():
     for name in os.listdir(args.out):
         if re.fullmatch(r"[A-Z-]\.TXT", name):
             os.remove(os.path.join(args.out, name))
-    written = write_files(args.out, words, scale)
+    written = write_files(args.out, words, scale, args.short_bonus)
 
     # The library never re-orders the suffix list and shows it in file order, so it is
     # shipped most used first: -s, -ing, -ed lead the page offered after a completion.
