@@ -385,8 +385,8 @@ def main():
     p.add_argument("--scale-count", type=float, default=0,
                    help="the count that gets frequency 1 (0: --min-count); a higher one lowers every "
                         "shipped frequency, so the user's own words rise sooner")
-    p.add_argument("--short-bonus", type=float, default=4,
-                   help="points added to words of at most 3 letters, which learning never raises")
+    p.add_argument("--short-bonus", type=float, default=0,
+                   help="points added to words of at most 3 letters, which learning never raises (it also puts \"who\" above \"what\")")
     p.add_argument("--hash", metavar="WORD", help="print the hash line for WORD and stop")
     args = p.parse_args()
 
