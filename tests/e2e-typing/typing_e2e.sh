@@ -12,8 +12,9 @@ product=$E2E_TMP/product
 cp -r "$E2E_PRODUCT" "$product"
 printf 'UseNumbers=1\r\nHowManyWords=7\r\nHorizontalList=1\r\nAllignOnWords=0\r\nFontSizeList=12\r\n' >"$E2E_TMP/settings"
 sed -i "/^\[Settings\]/r $E2E_TMP/settings" "$product/Lexora.ini"
-# An abbreviation, placed where its two-letter group sorts.
-awk 'BEGIN { done = 0 } NR > 3 && !done && substr($0, 1, 2) > "bt" { printf "btw==by the way 50\r\n"; done = 1 } { print }' \
+# An abbreviation at the head of its two-letter group, with the top frequency so that it stays
+# there when learning re-orders the file.
+awk 'BEGIN { done = 0 } NR > 3 && !done && substr($0, 1, 2) >= "bt" { printf "btw==by the way 32001\r\n"; done = 1 } { print }' \
   "$product/B.TXT" >"$E2E_TMP/B.TXT" && cp "$E2E_TMP/B.TXT" "$product/B.TXT"
 
 EDITOR_X=200
