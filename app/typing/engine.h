@@ -41,6 +41,10 @@ struct TypingState {
     char remainder[REMAINDER_CAPACITY];
     char lastCompletion[WORD_CAPACITY];
     char lastPrefix[WORD_CAPACITY];
+    // The completed word and its prefix as they were before a suffix joined it, so that
+    // Escape can put the word back as it was completed.
+    char suffixBase[WORD_CAPACITY];
+    char suffixBasePrefix[WORD_CAPACITY];
     int justCompleted;
     int suffixCompleted;
     int typing;

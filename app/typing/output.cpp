@@ -157,6 +157,8 @@ void CompleteWith(const char* chosen, int source) {
         // The last completion follows the document: what the suffix took back and typed.
         const char* replacement;
         const char* rest;
+        CopyText(g_typing.suffixBase, g_typing.lastCompletion);
+        CopyText(g_typing.suffixBasePrefix, g_typing.lastPrefix);
         int back = JoinSuffix(g_typing.lastCompletion, g_typing.remainder, &replacement, &rest);
         int kept = (int)strlen(g_typing.lastCompletion) - back;
         g_typing.lastCompletion[kept > 0 ? kept : 0] = 0;
@@ -207,7 +209,32 @@ void OfferSuffixes(int source) {
     if (source == FROM_KEYBOARD) g_typing.doNotInterrupt = 1;
 }
 
+// A suffix may have taken letters back (happy + ness = happiness): counting only its own
+// letters would leave "happi". Deletes what differs from the word as it was completed, types
+// the word's letters again and offers the suffixes anew.
+static void UndoSuffix(void) {
+    const char* base = g_typing.suffixBase;
+    const char* now = g_typing.lastCompletion;
+    int same = 0;
+    while (base[same] && base[same] == now[same]) same++;
+    char keys[SEQUENCE_CAPACITY];
+    keys[0] = 0;
+    int length = 0;
+    int back = (int)strlen(now) - same + (g_settings.InsertSpaceAtEnd ? 1 : 0);
+    for (int i = 0; i < back; i++) Put(keys, sizeof keys, &length, "%%008");
+    length += TextToKeys(base + same, keys + length, (int)sizeof keys - length);
+    if (g_settings.InsertSpaceAtEnd) Put(keys, sizeof keys, &length, "%%032");
+    InjectKeys(keys);   // the key gate skips them: the engine's state is set here
+    CopyText(g_typing.lastCompletion, base);
+    CopyText(g_typing.lastPrefix, g_typing.suffixBasePrefix);
+    g_typing.suffixBase[0] = 0;
+    g_typing.suffixCompleted = 0;
+    g_typing.justCompleted = 1;
+    OfferSuffixes(FROM_KEYBOARD);
+}
+
 void UndoCompletion(void) {
+    if (g_typing.suffixCompleted && g_typing.suffixBase[0]) return UndoSuffix();
     g_typing.escapeUndo = 1;
     // These Backspaces come back through the key gate into HandleKey while they are typed.
     int k = (int)strlen(g_typing.lastCompletion) - (int)strlen(g_typing.lastPrefix);

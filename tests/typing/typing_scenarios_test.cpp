@@ -342,6 +342,39 @@ TEST_F(TypingTest, SuffixesFollowEnglishSpelling) {
     }
 }
 
+TEST_F(TypingTest, EscapeAfterASuffixPutsTheWordBackAsItWasCompleted) {
+    static const char* const kC[] = {"carry 50"};
+    static const char* const kSuffixes[] = {"-ed 30", "-ing 40", "-ness 50", "-s 60"};
+    WriteWordFile("C.TXT", kC, 1);
+    WriteWordFile("-.TXT", kSuffixes, 4);
+    struct { const char* typed; const char* suffix; int space; const char* undone; } cases[] = {
+        {"happ", "-ness", 1, "happy "},   // the i goes and the y comes back
+        {"carr", "-s", 1, "carry "},
+        {"mak", "-ing", 1, "make "},      // the dropped e comes back
+        {"pla", "-ed", 1, "play "},
+        {"hel", "-ing", 1, "hello "},
+        {"happ", "-ness", 0, "happy"},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + c.suffix);
+        ResetFakeDesktop();
+        g_settings.InsertSpaceAtEnd = c.space;
+        FakeType(c.typed);
+        FakePress(VK_CODE_SPACE);
+        ASSERT_TRUE(SelectEntry(c.suffix));
+        FakePress(VK_CODE_SPACE);
+        FakePress(VK_CODE_ESCAPE);
+        EXPECT_EQ(Document(), c.undone);
+        // Ready for another suffix, and a second Escape undoes the word itself.
+        EXPECT_TRUE(ListShown());
+        EXPECT_EQ(List().substr(0, 1), "-");
+        EXPECT_EQ(g_typing.justCompleted, 1);
+        FakePress(VK_CODE_ESCAPE);
+        EXPECT_EQ(Document(), c.typed);
+        EXPECT_STREQ(g_typing.currentWord, c.typed);
+    }
+}
+
 TEST_F(TypingTest, AbbreviationIsReplacedByItsExpansion) {
     FakeType("bt");
     EXPECT_EQ(Selected(), "btw==by the way");
