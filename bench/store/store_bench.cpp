@@ -1,7 +1,9 @@
 // Word store benchmark (not a test): lookups and learning on letter files of about 2,000,
 // 10,000 and 50,000 entries, each as a ratio to plain file access measured in the same
 // run: a lookup against one open + read + close of the file, TypedWord against one read
-// plus one write of it. Usage: store_bench [folder]  (default: a fresh temporary folder).
+// plus one write of it. Usage: store_bench [folder [word-file...]]  (default folder: a fresh
+// temporary one). Word files named after the folder (shipped lists, for example) are
+// measured too, copied into the folder: lookups for the prefix of their first entry.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -147,5 +149,35 @@ int main(int argc, char** argv) {
                    r.figures.ratio);
     }
     remove(name.c_str());
+
+    for (int i = 2; i < argc; i++) {
+        FILE* in = fopen(argv[i], "rb");
+        if (!in) { printf("cannot read %s\n", argv[i]); return 1; }
+        std::string bytes;
+        char chunk[65536];
+        for (size_t n; (n = fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.append(chunk, n);
+        fclose(in);
+        if (bytes.size() < 97) { printf("%s holds no entry\n", argv[i]); continue; }
+        std::string first = bytes.substr(94, 2);
+        std::string copy = folder + first.substr(0, 1) + ".TXT";
+        if (first[0] >= 'a' && first[0] <= 'z') copy = folder + (char)(first[0] - 'a' + 'A') + ".TXT";
+        FILE* out = fopen(copy.c_str(), "wb");
+        if (!out) { printf("cannot write %s\n", copy.c_str()); return 1; }
+        fwrite(bytes.data(), 1, bytes.size(), out);
+        fclose(out);
+        int entries = (int)std::count(bytes.begin() + 94, bytes.end(), '\n');
+        auto read = [&](int) { PlainRead(copy.c_str()); };
+        char results[2000];
+        std::string two = first, one = first.substr(0, 1);
+        Figures pair = Measure(read, [&](int) { GetWordList(two.c_str(), 18, 0, results, 2000, nullptr); }, 16);
+        Figures single = Measure(read, [&](int) { GetWordList(one.c_str(), 18, 0, results, 2000, nullptr); }, 16);
+        printf("%-8d %9d | %s\n", entries, (int)bytes.size(), argv[i]);
+        const struct { std::string what; Figures figures; } rows[] = {
+            {"GetWordList \"" + two + "\" 18", pair}, {"GetWordList \"" + one + "\" 18", single}};
+        for (const auto& r : rows)
+            printf("%-8s %9s | %-22s %9.1f %9.1f %7.2fx\n", "", "", r.what.c_str(), r.figures.base * 1e6,
+                   r.figures.time * 1e6, r.figures.ratio);
+        remove(copy.c_str());
+    }
     return 0;
 }
