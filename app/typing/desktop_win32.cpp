@@ -20,54 +20,107 @@ static HWND WindowOf(int window) {
     return window == DESK_INLINE_WINDOW ? g_typingWindows.inlineWindow : g_typingWindows.main;
 }
 
-int DeskWindowVisible(int window) { return IsWindowVisible(WindowOf(window)) ? 1 : 0; }
+// Window changes wait until the keyboard hook has returned: under Wine each one is a round
+// trip to the X server, and every key of the desktop waits for the hook. The engine asks for
+// changes and reads back the state it asked for; one posted message applies them all once the
+// hook is done. While none is waiting, the state is read from the windows themselves, so
+// changes the shell makes directly are seen.
+struct WindowState { int visible; RECT rect; };
+static WindowState g_wanted[2];
+static int g_applyPosted;
+static int g_inlineRepaint;   // the remainder changed: size and paint the inline window
 
-// Shown and above every window that is not topmost. Every typed key shows and places the
-// windows; under Wine each window change is a trip to the X server, so the ones that would
-// change nothing are left out.
+static WindowState* Wanted(int window) {
+    WindowState* w = &g_wanted[window == DESK_INLINE_WINDOW ? 1 : 0];
+    if (!g_applyPosted) {
+        HWND hwnd = WindowOf(window);
+        w->visible = hwnd && IsWindowVisible(hwnd);
+        if (!hwnd || !GetWindowRect(hwnd, &w->rect)) w->rect = RECT{0, 0, 0, 0};
+    }
+    return w;
+}
+
+static void ApplyLater(void) {
+    if (g_applyPosted || !g_typingWindows.main) return;
+    if (PostMessageA(g_typingWindows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, APPLY_WINDOW_CHANGES), 0))
+        g_applyPosted = 1;
+}
+
+// Shown and above every window that is not topmost.
 static int ShownOnTop(HWND hwnd) {
     return IsWindowVisible(hwnd) && (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
-void DeskShowWindow(int window, int show) {
-    HWND hwnd = WindowOf(window);
-    if (!hwnd) return;
-    if (show) {
-        if (!ShownOnTop(hwnd))
-            SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    } else if (IsWindowVisible(hwnd)) {
-        ShowWindow(hwnd, SW_HIDE);
+void ApplyWindowChanges(void) {
+    if (!g_applyPosted) return;
+    int repaint = g_inlineRepaint;
+    g_inlineRepaint = 0;
+    if (repaint) RefitInlineWindow();   // into the wanted state, applied below
+    g_applyPosted = 0;
+    for (int window = DESK_MAIN_WINDOW; window <= DESK_INLINE_WINDOW; window++) {
+        HWND hwnd = WindowOf(window);
+        if (!hwnd) continue;
+        const WindowState& w = g_wanted[window == DESK_INLINE_WINDOW ? 1 : 0];
+        RECT now;
+        if (!GetWindowRect(hwnd, &now)) continue;
+        if (!w.visible) {
+            if (IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_HIDE);
+            if (EqualRect(&now, &w.rect)) continue;
+            SetWindowPos(hwnd, HWND_TOPMOST, w.rect.left, w.rect.top, w.rect.right - w.rect.left,
+                         w.rect.bottom - w.rect.top, SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        } else if (!ShownOnTop(hwnd) || !EqualRect(&now, &w.rect)) {
+            SetWindowPos(hwnd, HWND_TOPMOST, w.rect.left, w.rect.top, w.rect.right - w.rect.left,
+                         w.rect.bottom - w.rect.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
     }
+    if (repaint && g_typingWindows.inlineWindow) InvalidateRect(g_typingWindows.inlineWindow, NULL, TRUE);
+}
+
+int DeskWindowVisible(int window) { return Wanted(window)->visible; }
+
+void DeskShowWindow(int window, int show) {
+    WindowState* w = Wanted(window);
+    if (w->visible == (show != 0)) return;
+    w->visible = show != 0;
+    ApplyLater();
 }
 
 void DeskPlaceWindow(int window, int x, int y, int width, int height) {
-    HWND hwnd = WindowOf(window);
-    if (!hwnd) return;
-    RECT r;
-    if (ShownOnTop(hwnd) && GetWindowRect(hwnd, &r) && r.left == x && r.top == y && r.right - r.left == width &&
-        r.bottom - r.top == height)
-        return;
-    SetWindowPos(hwnd, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    WindowState* w = Wanted(window);
+    RECT rect = {x, y, x + width, y + height};
+    if (w->visible && EqualRect(&w->rect, &rect)) return;
+    w->rect = rect;
+    w->visible = 1;
+    ApplyLater();
 }
 
 void DeskMoveWindow(int window, int x, int y) {
-    HWND hwnd = WindowOf(window);
-    if (hwnd) SetWindowPos(hwnd, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    WindowState* w = Wanted(window);
+    if (w->rect.left == x && w->rect.top == y) return;
+    OffsetRect(&w->rect, x - w->rect.left, y - w->rect.top);
+    ApplyLater();
+}
+
+void DeskResizeWindow(int window, int width, int height) {
+    WindowState* w = Wanted(window);
+    if (w->rect.right - w->rect.left == width && w->rect.bottom - w->rect.top == height) return;
+    w->rect.right = w->rect.left + width;
+    w->rect.bottom = w->rect.top + height;
+    ApplyLater();
 }
 
 int DeskWindowRect(int window, DeskRect* rect) {
-    RECT r;
-    if (!GetWindowRect(WindowOf(window), &r)) return 0;
-    *rect = DeskRect{r.left, r.top, r.right, r.bottom};
+    if (!WindowOf(window)) return 0;
+    const WindowState* w = Wanted(window);
+    *rect = DeskRect{w->rect.left, w->rect.top, w->rect.right, w->rect.bottom};
     return 1;
 }
 
+// Painted with the other window changes, once the keyboard hook has returned.
 void DeskRepaintInline(void) {
-    HWND hwnd = g_typingWindows.inlineWindow;
-    if (!hwnd) return;
-    RefitInlineWindow();
-    InvalidateRect(hwnd, NULL, TRUE);
-    UpdateWindow(hwnd);
+    if (!g_typingWindows.inlineWindow) return;
+    g_inlineRepaint = 1;
+    ApplyLater();
 }
 
 static HWND CreateListBox(int horizontal, int width, int height) {
@@ -137,18 +190,22 @@ int DeskListSelection(void) {
 }
 
 int DeskMeasureListText(const char* text) {
-    HWND list = g_typingWindows.list ? g_typingWindows.list : g_typingWindows.main;
-    HDC dc = GetDC(list);
-    if (!dc) return 0;
-    HDC memory = CreateCompatibleDC(dc);
-    SIZE size = {0, 0};
-    if (memory) {
-        HGDIOBJ previous = g_typingWindows.listFont ? SelectObject(memory, g_typingWindows.listFont) : NULL;
-        GetTextExtentPoint32A(memory, text, (int)strlen(text), &size);
-        if (previous) SelectObject(memory, previous);
-        DeleteDC(memory);
+    // One memory device context for the whole run: every key measures each entry, and making
+    // a context per entry costs Wine a trip to the display. The font is selected only while
+    // measuring, so the fonts can be replaced at any time.
+    static HDC memory;
+    if (!memory) {
+        HWND list = g_typingWindows.list ? g_typingWindows.list : g_typingWindows.main;
+        HDC dc = GetDC(list);
+        if (!dc) return 0;
+        memory = CreateCompatibleDC(dc);
+        ReleaseDC(list, dc);
+        if (!memory) return 0;
     }
-    ReleaseDC(list, dc);
+    SIZE size = {0, 0};
+    HGDIOBJ previous = g_typingWindows.listFont ? SelectObject(memory, g_typingWindows.listFont) : NULL;
+    GetTextExtentPoint32A(memory, text, (int)strlen(text), &size);
+    if (previous) SelectObject(memory, previous);
     return size.cx;
 }
 

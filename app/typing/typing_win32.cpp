@@ -123,6 +123,7 @@ LRESULT TypingCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         case LBN_DBLCLK: CompleteLater(COMPLETE_FROM_LIST); break;
         case COMPLETE_FROM_LIST: ListDoubleClick(); break;
         case COMPLETE_FROM_INLINE: InlineDoubleClick(); break;
+        case APPLY_WINDOW_CHANGES: ApplyWindowChanges(); break;
         case 517: ShowContextMenu(window); break;
         default: break;
         }
@@ -221,7 +222,7 @@ static HFONT InlineFont(HDC dc, HFONT* made) {
 
 // Sizes the window to the remainder, keeping its place, before every repaint: a window sized
 // while no caret height was known has no area, and would never be painted again.
-static void FitInline(HWND window, HDC dc) {
+static void FitInline(HDC dc) {
     HFONT made;
     HFONT font = InlineFont(dc, &made);
     HGDIOBJ previous = font ? SelectObject(dc, font) : NULL;
@@ -232,10 +233,7 @@ static void FitInline(HWND window, HDC dc) {
     if (made) DeleteObject(made);
     int width, height;
     InlineSize(size.cx, &width, &height);
-    RECT now;
-    if (GetWindowRect(window, &now) && now.right - now.left == width && now.bottom - now.top == height) return;
-    UINT flags = SWP_NOMOVE | SWP_NOACTIVATE | (IsWindowVisible(window) ? SWP_SHOWWINDOW : 0);
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, width, height, flags);
+    DeskResizeWindow(DESK_INLINE_WINDOW, width, height);
 }
 
 void RefitInlineWindow(void) {
@@ -243,7 +241,7 @@ void RefitInlineWindow(void) {
     if (!window) return;
     HDC dc = GetDC(window);
     if (!dc) return;
-    FitInline(window, dc);
+    FitInline(dc);
     ReleaseDC(window, dc);
 }
 

@@ -16,3 +16,10 @@ extern TypingWindows g_typingWindows;
 
 // Sizes the inline window to the current remainder and caret height.
 void RefitInlineWindow(void);
+
+// The notification code, on the list box's id, of the posted message that applies the window
+// changes asked for while the keyboard hook ran.
+enum { APPLY_WINDOW_CHANGES = 0x7F03 };
+void ApplyWindowChanges(void);
+// Gives a window a new size, keeping its place; applied with the other changes.
+void DeskResizeWindow(int window, int width, int height);

@@ -65,6 +65,8 @@ static void Pump(void) {
 
 // One key event; its time from SendInput to this program's hook, in microseconds (-1 when
 // it never arrived).
+static DWORD g_gapMs;   // pause after each key, 0 = back to back
+
 static double SendOne(WORD vk, int up) {
     INPUT input;
     memset(&input, 0, sizeof input);
@@ -96,6 +98,12 @@ static void TypeParagraph(Samples* samples, int skip) {
         double down = SendOne((WORD)(key & 0xFF), 0);
         double up = SendOne((WORD)(key & 0xFF), 1);
         Pump();
+        // A pause between keys, as a person leaves one: work a program does after its hook
+        // returned then delays no key.
+        for (DWORD begun = GetTickCount(); GetTickCount() - begun < g_gapMs;) {
+            MsgWaitForMultipleObjects(0, NULL, FALSE, 1, QS_ALLINPUT);
+            Pump();
+        }
         if (down >= 0 && up >= 0 && n++ >= skip) {
             samples->keys.push_back(down + up);
             samples->downs.push_back(down);
@@ -185,10 +193,11 @@ static double Percentile(std::vector<double> v, double q) {
 int main(int argc, char** argv) {
     if (argc == 2 && strcmp(argv[1], "pass") == 0) return PassMain();
     if (argc < 2) {
-        fprintf(stderr, "usage: hook_bench LEXORA.EXE [rounds]\n");
+        fprintf(stderr, "usage: hook_bench LEXORA.EXE [rounds [gap-ms]]\n");
         return 2;
     }
     int rounds = argc > 2 ? atoi(argv[2]) : 2;
+    g_gapMs = argc > 3 ? (DWORD)atoi(argv[3]) : 0;
     if (rounds < 1) rounds = 1;
     QueryPerformanceFrequency(&g_frequency);
 

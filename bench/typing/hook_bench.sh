@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs hook_bench.exe under Wine with the real Lexora.exe, in a scratch copy of the program
 # folder (learning rewrites its word files), on $DISPLAY or a virtual display of its own.
-# Usage: bench/typing/hook_bench.sh BUILD_DIR [rounds]   (BUILD_DIR: the cross build)
+# Usage: bench/typing/hook_bench.sh BUILD_DIR [rounds [gap-ms]]   (BUILD_DIR: the cross build;
+# gap-ms: a pause after each key, as a person leaves one; 0, the default, types back to back)
 set -uo pipefail
 source "$(dirname "$0")/../../tests/e2e/lib/harness.sh"
 e2e_init hook-bench "$1"
@@ -10,7 +11,7 @@ cp -r "$E2E_PRODUCT" "$E2E_TMP/product"
 # paragraph has no Tab, so every key it types goes through the whole hook path.
 printf 'LexoraKey=9\r\n' >"$E2E_TMP/settings"
 sed -i "/^\[Settings\]/r $E2E_TMP/settings" "$E2E_TMP/product/Lexora.ini"
-e2e_wine "$E2E_BUILD/benchbin/hook_bench.exe" "$(e2e_winpath "$E2E_TMP/product/Lexora.exe")" "${2:-2}"
+e2e_wine "$E2E_BUILD/benchbin/hook_bench.exe" "$(e2e_winpath "$E2E_TMP/product/Lexora.exe")" "${2:-2}" "${3:-0}"
 status=$?
 e2e_cleanup
 exit $status
