@@ -28,6 +28,14 @@ protected:
     std::string Selected();
     // Presses the arrow along the list until the entry is selected; false when it is not shown.
     bool SelectEntry(const char* entry);
+    // From a fresh desktop: types the letters, completes with Space and selects the suffix
+    // from the list that follows; false when the suffix is not offered.
+    bool TypeAndOfferSuffix(const char* typed, const char* suffix) {
+        ResetFakeDesktop();
+        FakeType(typed);
+        FakePress(VK_CODE_SPACE);
+        return SelectEntry(suffix);
+    }
 
     std::string folder_;
 };

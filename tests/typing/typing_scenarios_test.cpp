@@ -293,10 +293,7 @@ TEST_F(TypingTest, SuffixesJoinTheCompletedWord) {
     };
     for (const SuffixCase& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + c.suffix);
-        ResetFakeDesktop();
-        FakeType(c.typed);
-        FakePress(VK_CODE_SPACE);
-        ASSERT_TRUE(SelectEntry(c.suffix));
+        ASSERT_TRUE(TypeAndOfferSuffix(c.typed, c.suffix));
         EXPECT_EQ(std::string(g_typing.remainder), c.suffix + 1);
         FakePress(VK_CODE_SPACE);
         EXPECT_EQ(Document(), c.document);
@@ -331,10 +328,7 @@ TEST_F(TypingTest, SuffixesFollowEnglishSpelling) {
     };
     for (const SuffixCase& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + c.suffix);
-        ResetFakeDesktop();
-        FakeType(c.typed);
-        FakePress(VK_CODE_SPACE);
-        ASSERT_TRUE(SelectEntry(c.suffix));
+        ASSERT_TRUE(TypeAndOfferSuffix(c.typed, c.suffix));
         FakePress(VK_CODE_SPACE);
         EXPECT_EQ(Document(), c.document);
         // The last completion is the word as it now stands in the document.
