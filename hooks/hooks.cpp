@@ -1,33 +1,59 @@
-// HOOKS.DLL: the keyboard, mouse and accessibility callbacks. Each one finds the main window
-// afresh by class, forwards the event as a message and returns; the only decision (withhold
-// a key or not) lives in key_decision.h.
+// HOOKS.DLL: the keyboard, mouse and accessibility callbacks. Each forwards the event as a
+// message and returns: the keyboard hook to a window of its own thread, the others to the main
+// window found afresh by class. The only decision (withhold a key or not) lives in
+// shared/key_decision.h.
 #include <windows.h>
 #include <oleacc.h>
 
-#include "hooks/key_decision.h"
+#include "shared/key_decision.h"
 #include "shared/lexora_protocol.h"
 
 // Per-process: empty in the other processes the system maps this library into, where the
 // mouse callback still hands its (empty) handle to CallNextHookEx, which ignores it.
 static HHOOK g_keyboardHook;
 static HHOOK g_mouseHook;
+// Where the keyboard hook sends: a window of the thread that installed it, found once by
+// SetKeyboardProc. A send to a window of another thread would make every key of the desktop
+// wait for that thread.
+static HWND g_keyTarget;
 
 static HWND FindMainWindow(void) {
     return FindWindowA(LEXORA_CLASS, NULL);
 }
 
-// Runs on the installing thread (the main program's message loop), so both messages reach
-// the main window procedure as direct calls, inside this call.
+// First window of the class owned by the calling thread; parent HWND_MESSAGE finds
+// message-only windows, NULL top-level ones.
+static HWND FindOwnWindow(HWND parent, const char* className) {
+    DWORD thread = GetCurrentThreadId();
+    for (HWND w = FindWindowExA(parent, NULL, className, NULL); w; w = FindWindowExA(parent, w, className, NULL))
+        if (GetWindowThreadProcessId(w, NULL) == thread) return w;
+    return NULL;
+}
+
+static HWND FindKeyTarget(void) {
+    HWND target = FindOwnWindow(HWND_MESSAGE, LEXORA_KEYS_CLASS);
+    if (!target) target = FindOwnWindow(NULL, LEXORA_CLASS);
+    return target;
+}
+
+// Runs on the installing thread, so both messages reach the target's window procedure as
+// direct calls, inside this call.
 static LRESULT CALLBACK KeyboardHookProc(int code, WPARAM message, LPARAM lParam) {
     if (code < 0) return CallNextHookEx(g_keyboardHook, code, message, lParam);
-    HWND main = FindMainWindow();
-    if (!main) return CallNextHookEx(g_keyboardHook, code, message, lParam);
+    HWND target = g_keyTarget ? g_keyTarget : FindMainWindow();
+    if (!target) return CallNextHookEx(g_keyboardHook, code, message, lParam);
     const KBDLLHOOKSTRUCT* event = (const KBDLLHOOKSTRUCT*)lParam;
+    if ((event->flags & LLKHF_INJECTED) && event->dwExtraInfo == LEXORA_OWN_KEY) {
+        // Lexora's own keys (completions, keys it held and types again) pass untouched.
+        SendMessageA(target, UM_OWN_KEY, 0, 0);
+        return CallNextHookEx(g_keyboardHook, code, message, lParam);
+    }
     // Taken before UM_KEY so the decision rests on the state before the engine saw the key.
-    int flags = (int)SendMessageA(main, UM_KEYFLAGS, 1, 0);
-    int umKey = UmKeyCode(KeyEventKindOf((unsigned)message));
-    if (umKey) SendMessageA(main, UM_KEY, umKey, (LPARAM)PackHalves((long)event->scanCode, (long)event->vkCode));
-    if (DecideKey(flags, (int)event->vkCode) == KEY_EAT) return 1;
+    int flags = (int)SendMessageA(target, UM_KEYFLAGS, 1, 0);
+    KeyEventKind kind = KeyEventKindOf((unsigned)message);
+    int umKey = UmKeyCode(kind);
+    if (umKey) SendMessageA(target, UM_KEY, umKey, (LPARAM)PackHalves((long)event->scanCode, (long)event->vkCode));
+    if (DecideKeyEvent(flags, (int)event->vkCode, kind) == KEY_EAT) return 1;
     return CallNextHookEx(g_keyboardHook, code, message, lParam);
 }
 
@@ -49,6 +75,7 @@ static LRESULT CALLBACK MouseHookProc(int code, WPARAM message, LPARAM lParam) {
 extern "C" {
 
 LRESULT WINAPI SetKeyboardProc(void) {
+    g_keyTarget = FindKeyTarget();
     g_keyboardHook = SetWindowsHookExA(WH_KEYBOARD_LL, KeyboardHookProc, GetModuleHandleA("HOOKS"), 0);
     if (g_keyboardHook) return (LRESULT)g_keyboardHook;
     char text[24];
@@ -58,7 +85,10 @@ LRESULT WINAPI SetKeyboardProc(void) {
 
 LRESULT WINAPI KillKeyboardProc(void) {
     BOOL result = UnhookWindowsHookEx(g_keyboardHook);
-    if (result) g_keyboardHook = NULL;
+    if (result) {
+        g_keyboardHook = NULL;
+        g_keyTarget = NULL;
+    }
     return result;
 }
 

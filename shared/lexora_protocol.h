@@ -10,8 +10,13 @@ enum {
     UM_MOUSEDOWN = 1038,   // sent by the mouse hook: 1 left, 2 right
     UM_TRAYICON = 1125,    // notification-area icon callback
     UM_KEY = 1424,         // sent by the keyboard hook: 1 key up, 2 key down
-    UM_KEYFLAGS = 1434     // sent by the keyboard hook; answer is the flags word
+    UM_KEYFLAGS = 1434,    // sent by the keyboard hook; answer is the flags word
+    UM_OWN_KEY = 1435      // sent by the keyboard hook for a key Lexora injected (passed on)
 };
+
+// The dwExtraInfo of every key Lexora injects: the hook passes them on and the engine never
+// sees them again, so no count of keys still to come back is needed.
+#define LEXORA_OWN_KEY 0x4C584F4Bu
 
 // UM_KEY wParam.
 enum { KEY_UP = 1, KEY_DOWN = 2 };
@@ -27,7 +32,10 @@ enum {
     HF_ENTER_COMPLETES = 0x2000,
     HF_TAB_COMPLETES = 0x1000,
     HF_HORIZONTAL_LIST = 0x800,
-    HF_NUMBER_KEYS = 0x400
+    HF_NUMBER_KEYS = 0x400,
+    // The engine is behind the keyboard or has keys of its own to type: every key is withheld
+    // and handed to the engine, which types it again in order once it has caught up.
+    HF_HOLD_KEYS = 0x200
 };
 
 // Timers of the main window.
@@ -54,3 +62,6 @@ enum {
 
 #define LEXORA_CLASS "LEXORA"
 #define LEXORA_INLINE_CLASS "LEXORAINLINE"
+// The message-only window of Lexora's keyboard thread: the keyboard hook runs on that thread
+// and sends its messages there, so no key waits for the user-interface thread.
+#define LEXORA_KEYS_CLASS "LEXORAKEYS"

@@ -1,13 +1,93 @@
+// Binding HOOKS.DLL, and the keyboard thread that the keyboard hook runs on.
 #include <windows.h>
+
+#include <atomic>
 
 #include "app/shell/program_state.h"
 #include "app/shell/shell.h"
+#include "app/typing/key_router.h"
+#include "app/typing/typing.h"
 #include "shared/bounded.h"
+#include "shared/lexora_protocol.h"
 
 static HMODULE g_hookLibrary;
 static HWINEVENTHOOK g_eventHook;
 
 typedef LRESULT(WINAPI* HookInstallProc)(void);
+
+// The keyboard thread does nothing but answer the hook: a low-level hook is called on the
+// thread that installed it, and every key of the desktop waits until that thread has answered.
+// So that thread never waits for the engine, the windows or the disk: it queues the key for the
+// user-interface thread (key_router.h) and returns.
+static HANDLE g_keyboardThread;
+static DWORD g_keyboardThreadId;
+static std::atomic<HWND> g_wakeWindow{NULL};
+
+static void WakeEngine(void) {
+    HWND window = g_wakeWindow.load();
+    if (!window || !PostMessageA(window, UM_KEYS_QUEUED, 0, 0)) RouteWakeLost();
+}
+
+static LRESULT CALLBACK KeysWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case UM_KEYFLAGS: return (LRESULT)RouteKeyFlags();
+    case UM_KEY:
+        if (RouteKey(LOWORD(lParam), HIWORD(lParam), (int)wParam, GetTickCount())) WakeEngine();
+        return 0;
+    case UM_OWN_KEY: RouteOwnKey(); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+struct KeyboardStart {
+    HookInstallProc setKeyboard;
+    HANDLE ready;
+};
+
+static DWORD WINAPI KeyboardThread(LPVOID parameter) {
+    KeyboardStart* start = (KeyboardStart*)parameter;
+    WNDCLASSA keys = {};
+    keys.lpfnWndProc = KeysWndProc;
+    keys.hInstance = g_instance;
+    keys.lpszClassName = LEXORA_KEYS_CLASS;
+    RegisterClassA(&keys);
+    // The hook library finds this window as the one its keyboard hook sends to.
+    HWND window = CreateWindowExA(0, LEXORA_KEYS_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, g_instance, NULL);
+    start->setKeyboard();
+    SetEvent(start->ready);   // start is gone from here on
+    MSG message;
+    while (GetMessageA(&message, NULL, 0, 0) > 0) DispatchMessageA(&message);
+    if (window) DestroyWindow(window);
+    return 0;
+}
+
+// Installs the keyboard hook on a thread of its own; on this thread when none can be started
+// (the hook then sends to the main window, which queues the same way).
+static void InstallKeyboardHook(HookInstallProc setKeyboard) {
+    KeyboardStart start = {setKeyboard, CreateEventA(NULL, TRUE, FALSE, NULL)};
+    g_keyboardThread = start.ready ? CreateThread(NULL, 0, KeyboardThread, &start, 0, &g_keyboardThreadId) : NULL;
+    if (g_keyboardThread) {
+        SetThreadPriority(g_keyboardThread, THREAD_PRIORITY_HIGHEST);
+        WaitForSingleObject(start.ready, INFINITE);
+    } else {
+        setKeyboard();
+    }
+    if (start.ready) CloseHandle(start.ready);
+}
+
+static void StopKeyboardThread(void) {
+    if (!g_keyboardThread) return;
+    PostThreadMessageA(g_keyboardThreadId, WM_QUIT, 0, 0);
+    WaitForSingleObject(g_keyboardThread, 5000);
+    CloseHandle(g_keyboardThread);
+    g_keyboardThread = NULL;
+}
+
+void SetKeyWakeWindow(HWND window) {
+    g_wakeWindow.store(window);
+    // Keys that came while there was no window yet are waiting.
+    if (window) PostMessageA(window, UM_KEYS_QUEUED, 0, 0);
+}
 
 static int HookError(const char* text, const char* caption) {
     MessageBoxA(NULL, text, caption, MB_OK | MB_ICONERROR);
@@ -33,7 +113,7 @@ int BindHookLibrary(void) {
     setMouse();
     if (!setKeyboard)
         return HookError("Cannot Access Support Library Function SetKeyboardProc in HOOKS.DLL!", "1");
-    setKeyboard();
+    InstallKeyboardHook(setKeyboard);
     return 1;
 }
 
@@ -47,6 +127,8 @@ void UnbindHookLibrary(void) {
     HookInstallProc killKeyboard = (HookInstallProc)(void*)GetProcAddress(g_hookLibrary, "KillKeyboardProc");
     if (killMouse) killMouse();
     if (killKeyboard) killKeyboard();
+    g_wakeWindow.store(NULL);
+    StopKeyboardThread();
     FreeLibrary(g_hookLibrary);
     g_hookLibrary = NULL;
 }

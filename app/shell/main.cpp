@@ -58,6 +58,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!BindHookLibrary()) return 0;
     if (!CreateProgramWindows()) return 0;
     AttachTypingWindows(g_mainWindow, g_listBox, g_inlineWindow);
+    SetKeyWakeWindow(g_mainWindow);
 
     ShowSplash();
     if (StartSpeechProgram()) {

@@ -7,6 +7,7 @@
 #include "app/shell/settings_store.h"
 #include "app/shell/shell.h"
 #include "app/shell/shell_core.h"
+#include "app/typing/key_router.h"
 #include "app/typing/typing.h"
 #include "shared/lexora_protocol.h"
 
@@ -123,20 +124,6 @@ static void Paint(HWND window) {
     EndPaint(window, &paint);
 }
 
-// Keys come back from the hook while our own injected keystrokes are still pending: those are
-// counted off and not seen by the engine, unless an Escape undo is running.
-static void KeyGate(WPARAM wParam, LPARAM lParam) {
-    int down = (int)wParam;
-    int vk = (int)(lParam & 0xFFFF);
-    int scan = (int)((lParam >> 16) & 0xFFFF);
-    switch (DecideKeyGate(InjectedKeysPending(), EscapeUndoActive(), g_disabled, down)) {
-    case GATE_COUNT_INJECTED: InjectedKeyCameBack(); break;
-    case GATE_HANDLE: HandleKey(vk, scan, down); break;
-    case GATE_SKIP:
-    case GATE_DROP: break;
-    }
-}
-
 static int KeyIsDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
 static void Timer(HWND window, UINT id) {
@@ -163,12 +150,17 @@ void OpenSettingsDialog(HWND owner) {
 static LRESULT Command(HWND window, WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
     case IDM_TOGGLE:
+        RouteUiBegin();
         HideList();
         g_disabled = !g_disabled;
+        RouteUiEnd();
         UpdateTrayIcon();
         return 0;
     case IDM_QUERY_DISABLED: return g_disabled;
-    case IDM_SETTINGS: OpenSettingsDialog(g_mainWindow); return 0;
+    case IDM_SETTINGS:
+        OpenSettingsDialog(g_mainWindow);
+        RoutePublish();   // the completion key and the list's settings may have changed
+        return 0;
     case IDM_ABOUT: RunAboutBox(g_mainWindow); return 0;
     case IDM_EXIT:
         SaveAllSettings();
@@ -209,8 +201,15 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case UM_CARET: CaretHandler(wParam, lParam); return 0;
     case UM_MOUSEDOWN: ClickHandler(wParam, lParam); return 0;
     case UM_TRAYICON: TrayIconHandler(window, lParam); return 0;
-    case UM_KEY: KeyGate(wParam, lParam); return 0;
-    case UM_KEYFLAGS: return (LRESULT)KeyFlags((unsigned)wParam);
+    // From a keyboard hook on this thread (when the keyboard thread could not be started).
+    case UM_KEYFLAGS: return (LRESULT)RouteKeyFlags();
+    case UM_KEY:
+        if (RouteKey(LOWORD(lParam), HIWORD(lParam), (int)wParam, GetTickCount()) &&
+            !PostMessageA(window, UM_KEYS_QUEUED, 0, 0))
+            RouteWakeLost();
+        return 0;
+    case UM_OWN_KEY: RouteOwnKey(); return 0;
+    case UM_KEYS_QUEUED: RouteDrain(); return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }

@@ -20,6 +20,8 @@ extern char g_inlineClass[TITLE_CAPACITY];    // string 106
 int BindHookLibrary(void);
 // Removes the event hook and both hooks and unloads the library.
 void UnbindHookLibrary(void);
+// The window the keyboard thread wakes when it has queued keys: the main window.
+void SetKeyWakeWindow(HWND window);
 
 // The main, list and inline windows, topmost and hidden. 0 on failure.
 int CreateProgramWindows(void);

@@ -49,11 +49,6 @@ int ListEntry(const char* list, int n, char* out, int capacity) {
     return length;
 }
 
-KeyGateAction DecideKeyGate(int injectedPending, int escapeUndo, int disabled, int down) {
-    if (injectedPending != 0 && escapeUndo == 0) return down == 1 ? GATE_COUNT_INJECTED : GATE_SKIP;
-    return disabled ? GATE_DROP : GATE_HANDLE;
-}
-
 int FormatInt(int value, char* out, int capacity) {
     char digits[12];
     int count = 0;

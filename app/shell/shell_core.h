@@ -1,4 +1,4 @@
-// Portable helpers of the shell: folder and file-name lists, the key gate decision, and the
+// Portable helpers of the shell: folder and file-name lists, and the
 // settings load/save algorithm over a pluggable store. No windows.h here, so all of it is
 // unit-tested natively.
 #pragma once
@@ -18,15 +18,6 @@ int AppendFileName(char* list, int capacity, const char* name);
 // The n-th (from 1) comma-separated entry of list into out; returns its length, 0 when the
 // list has no n-th entry.
 int ListEntry(const char* list, int n, char* out, int capacity);
-
-// What the key gate does with one UM_KEY.
-enum KeyGateAction {
-    GATE_COUNT_INJECTED,   // one of our injected keys came back (key-up): lower the count
-    GATE_SKIP,             // injected keys still pending: drop without the engine
-    GATE_HANDLE,           // pass to the keystroke engine
-    GATE_DROP              // program disabled: key events are dropped
-};
-KeyGateAction DecideKeyGate(int injectedPending, int escapeUndo, int disabled, int down);
 
 // Signed decimal text of value; returns the length. out needs 12 bytes.
 int FormatInt(int value, char* out, int capacity);

@@ -5,8 +5,8 @@
 
 struct DeskRect { int left, top, right, bottom; };
 
-// One keyboard input to inject.
-struct DeskKey { int vk; int up; };
+// One keyboard input to inject; scan 0 lets the desktop find the key's scan code.
+struct DeskKey { int vk; int up; int scan; };
 
 enum DeskWindow { DESK_MAIN_WINDOW, DESK_INLINE_WINDOW };
 
@@ -44,8 +44,8 @@ int DeskMeasureListText(const char* text);
 void DeskSetTimer(int id, int milliseconds);
 void DeskKillTimer(int id);
 
-// Injects the inputs in one call; returns how many were injected. Our own keys come back
-// through the keyboard hook while this runs.
+// Injects the inputs in one call, marked as Lexora's own (the hook passes them on untouched);
+// returns how many were injected. Called only through SendOwnKeys, which counts them.
 int DeskSendInput(const DeskKey* keys, int count);
 // The character a key gives in the foreground window's layout (Shift as given); 0..255,
 // or -1 for none.

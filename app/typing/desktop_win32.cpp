@@ -217,16 +217,26 @@ void DeskKillTimer(int id) {
     if (g_typingWindows.main) KillTimer(g_typingWindows.main, (UINT_PTR)id);
 }
 
+// Keys of the extended set: applications tell them from their keypad twins by this flag.
+static int IsExtendedKey(int vk) {
+    return (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE || vk == VK_RCONTROL ||
+           vk == VK_RMENU || vk == VK_DIVIDE || vk == VK_NUMLOCK || vk == VK_LWIN || vk == VK_RWIN ||
+           vk == VK_APPS || vk == VK_SNAPSHOT;
+}
+
 int DeskSendInput(const DeskKey* keys, int count) {
     if (count <= 0) return 0;
     INPUT* inputs = (INPUT*)calloc((size_t)count, sizeof(INPUT));
     if (!inputs) return 0;
     for (int i = 0; i < count; i++) {
+        int vk = keys[i].vk & 0xFF;
         inputs[i].type = INPUT_KEYBOARD;
-        inputs[i].ki.wVk = (WORD)keys[i].vk;
-        inputs[i].ki.dwFlags = keys[i].up ? KEYEVENTF_KEYUP : 0;
+        inputs[i].ki.wVk = (WORD)vk;
+        inputs[i].ki.wScan = (WORD)(keys[i].scan ? keys[i].scan : (int)MapVirtualKeyA((UINT)vk, 0));
+        inputs[i].ki.dwFlags = (keys[i].up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
+        inputs[i].ki.dwExtraInfo = LEXORA_OWN_KEY;
     }
-    // One call: the injected keys come back through our hook, in order, before it returns.
+    // One call, so nothing typed meanwhile lands between our keys.
     UINT injected = SendInput((UINT)count, inputs, sizeof(INPUT));
     free(inputs);
     return (int)injected;

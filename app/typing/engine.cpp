@@ -9,6 +9,7 @@
 #include "app/typing/desktop.h"
 #include "app/typing/speech.h"
 #include "shared/bounded.h"
+#include "shared/key_decision.h"
 #include "store/vocabank.h"
 
 TypingState g_typing;
@@ -71,6 +72,7 @@ static void LookupAndShow(void) {
 }
 
 static void ShiftKey(int down) {
+    g_typing.shiftDown = down;
     if (down) {
         g_typing.shiftHoldOff = 1;
         return;
@@ -88,7 +90,11 @@ static void ShiftReleaseTick(void) {
 }
 
 static void ChooseEntry(int vk, int down) {
-    if (down) return;
+    if (down) {
+        g_typing.choiceKeyDown = vk;
+        return;
+    }
+    g_typing.choiceKeyDown = 0;
     char entry[ENTRY_CAPACITY];
     int have = 0;
     if (vk >= '0' && vk <= '9' && vk != g_settings.LexoraKey) {
@@ -265,6 +271,10 @@ void HandleKey(int vk, int scan, int down) {
     scan &= 0xFFFF;
     if (down != KEY_DOWN && down != KEY_UP) return;
     int isDown = down == KEY_DOWN;
+    if (!isDown && vk == g_typing.swallowUpOf) {
+        g_typing.swallowUpOf = 0;   // its completion ran at the next key-down
+        return;
+    }
 
     if (vk == VK_CODE_LSHIFT || vk == VK_CODE_RSHIFT) return ShiftKey(isDown);
     if (vk == VK_CODE_LCONTROL || vk == VK_CODE_RCONTROL) {
@@ -283,7 +293,11 @@ void HandleKey(int vk, int scan, int down) {
     if (selectionKey && DeskWindowVisible(DESK_MAIN_WINDOW)) return ChooseEntry(vk, isDown);
     if (vk == VK_CODE_SPACE || vk == VK_CODE_ENTER || vk == VK_CODE_TAB)
         return WordEndingKey(vk, isDown);
-    int shifted = g_typing.shiftHoldOff;
+    if (isDown) {
+        g_typing.lastDownVk = vk;
+        g_typing.lastDownShifted = g_typing.shiftDown;
+    }
+    int shifted = vk == g_typing.lastDownVk ? g_typing.lastDownShifted : g_typing.shiftDown;
     if ((!shifted && (vk == 186 || vk == 188 || vk == 190)) || (shifted && (vk == 191 || vk == 49)))
         return Punctuation(vk, isDown);
     if (vk == VK_CODE_BACK) return Backspace(isDown);
@@ -301,13 +315,27 @@ unsigned KeyFlags(unsigned query) {
     if (g_settings.LexoraKey == VK_CODE_TAB) flags |= HF_TAB_COMPLETES;
     if (g_settings.HorizontalList) flags |= HF_HORIZONTAL_LIST;
     if (g_settings.UseNumbers && !g_typing.shiftHoldOff) flags |= HF_NUMBER_KEYS;
+    // Until the completion is typed, a next key must wait behind it.
+    if (g_typing.choiceKeyDown || g_typing.swallowUpOf) flags |= HF_HOLD_KEYS;
     return flags;
 }
 
+int EngineTakesKey(int vk, int down) {
+    vk &= 0xFFFF;
+    if (down == KEY_DOWN && g_typing.choiceKeyDown && vk != g_typing.choiceKeyDown) {
+        int key = g_typing.choiceKeyDown;
+        ChooseEntry(key, 0);
+        g_typing.swallowUpOf = key;
+    }
+    if (down == KEY_UP && vk == g_typing.swallowUpOf) return 1;
+    return DecideKey((int)(KeyFlags(1) & ~(unsigned)HF_HOLD_KEYS), vk) == KEY_EAT;
+}
+
 int TranslateKey(int vk, int scan) {
-    // Our own thread never has the focus, so its key state does not follow Shift: the
-    // hold-off stands in for it.
-    return DeskTranslateKey(vk & 0xFFFF, scan & 0xFFFF, g_typing.shiftHoldOff);
+    // Our own thread never has the focus, so its key state does not follow Shift: the key
+    // events say where Shift is. (The hold-off outlasts the key and would turn the letters
+    // typed right after a capital or a "(" into capitals.)
+    return DeskTranslateKey(vk & 0xFFFF, scan & 0xFFFF, g_typing.shiftDown);
 }
 
 void RestoreLastCompletion(void) {
@@ -317,14 +345,6 @@ void RestoreLastCompletion(void) {
     if (g_settings.InsertSpaceAtEnd) AppendText(g_typing.currentWord, " ");
     g_typing.selectedIndex = 0;
     DeskListClear();
-}
-
-void TypingKeyGate(int vk, int scan, int down) {
-    if (g_typing.injectedKeys != 0 && !g_typing.escapeUndo) {
-        if (down == KEY_UP) g_typing.injectedKeys--;
-        return;
-    }
-    if (g_disabled == 0) HandleKey(vk, scan, down);
 }
 
 void TypingTimerTick(int id) {

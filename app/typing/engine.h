@@ -51,15 +51,18 @@ struct TypingState {
     int anchorPending = 1;
     int selectedIndex;
     int pageStart = 1;
-    int shiftHoldOff;
+    int shiftHoldOff;        // number keys type digits for a while after Shift is let go
     int shiftReleaseCount;
+    int shiftDown;           // Shift as the key events say, for translating each key
+    int lastDownVk, lastDownShifted;   // a key's up counts as typed with Shift as its down was
     int controlDown;
-    int escapeUndo;
+    // A selection key whose key-down was withheld: its key-up completes, or the next key-down
+    // of another key does first. Then that key-up is withheld and ignored (swallowUpOf).
+    int choiceKeyDown;
+    int swallowUpOf;
     int doNotInterrupt;
     char matches[MATCH_CAPACITY];
     char nextLetters[MATCH_CAPACITY];   // the store fills it; nothing reads it
-    // Completion output: keys of our own still to come back through the hook.
-    int injectedKeys;
     // Suggestion list.
     int caretX, caretY, caretHeight;
     int anchorX, anchorY, anchoredHeight;
@@ -87,9 +90,10 @@ inline int IsWordByte(unsigned char c) {
     return c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
 }
 void RestoreLastCompletion(void);
-// The main window's key gate for one UM_KEY: skips our own injected keys, drops keys while
-// disabled, else hands the key to HandleKey.
-void TypingKeyGate(int vk, int scan, int down);
+// Whether the key is withheld from the application, as the hook would decide with the engine
+// in step. First, a key-down of another key while a selection key is still down completes
+// with that selection key (a key pressed before the last one is released).
+int EngineTakesKey(int vk, int down);
 // Timer ticks of the typing assistant (IDT_HIDE, IDT_SHIFT_RELEASE, the speech timers).
 void TypingTimerTick(int id);
 

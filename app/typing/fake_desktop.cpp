@@ -6,8 +6,10 @@
 #include "app/shell/program_state.h"
 #include "app/shell/settings.h"
 #include "app/typing/engine.h"
+#include "app/typing/key_router.h"
 #include "app/typing/speech.h"
 #include "shared/bounded.h"
+#include "shared/key_decision.h"
 #include "shared/lexora_protocol.h"
 
 FakeDesktop g_fake;
@@ -54,7 +56,9 @@ static int TimerSlot(int id) {
 
 void FakeReportCaret(void) {
     g_fake.reportedCaretX = g_fake.documentX + g_fake.cursor * FAKE_CHAR_WIDTH;
+    RouteUiBegin();
     OnCaret(CARET_MOVED, g_fake.caretHeight, g_fake.reportedCaretX, g_fake.documentY);
+    RouteUiEnd();
 }
 
 // The application's caret event after a key: only when the caret moved.
@@ -62,7 +66,11 @@ static void ReportCaret(void) {
     if (g_fake.documentX + g_fake.cursor * FAKE_CHAR_WIDTH != g_fake.reportedCaretX) FakeReportCaret();
 }
 
-void FakeCaret(int x, int y, int height) { OnCaret(CARET_MOVED, height, x, y); }
+void FakeCaret(int x, int y, int height) {
+    RouteUiBegin();
+    OnCaret(CARET_MOVED, height, x, y);
+    RouteUiEnd();
+}
 
 // What the application does with a key it receives.
 static void DocumentKey(int vk, int down) {
@@ -93,29 +101,32 @@ static void DocumentKey(int vk, int down) {
     g_fake.document[g_fake.cursor++] = (char)ch;
 }
 
-// The keyboard hook: the flags word before the key, the key gate, then withholding.
-static void HookEvent(int vk, int down) {
-    unsigned flags = KeyFlags(1);
-    (g_fake.keyGate ? g_fake.keyGate : TypingKeyGate)(vk, 0, down ? KEY_DOWN : KEY_UP);
-    int withheld = 0;
-    if (flags & HF_LIST_VISIBLE) {
-        int horizontal = (flags & HF_HORIZONTAL_LIST) != 0;
-        if (vk == 38 || vk == 40) withheld = !horizontal;
-        else if (vk == 37 || vk == 39) withheld = horizontal;
-        else if (vk >= '0' && vk <= '9') withheld = (flags & HF_NUMBER_KEYS) != 0;
-        else if (vk == 32) withheld = (flags & HF_SPACE_COMPLETES) != 0;
-        else if (vk == 13) withheld = (flags & HF_ENTER_COMPLETES) != 0;
-        else if (vk == 9) withheld = (flags & HF_TAB_COMPLETES) != 0;
-    }
-    if (withheld) {
-        g_fake.withheldKeys++;
+// The keyboard hook, as HOOKS.DLL and the keyboard thread run it.
+static void HookEvent(int vk, int down, int own) {
+    if (own) {
+        g_fake.ownKeys++;
+        RouteOwnKey();
+        DocumentKey(vk, down);
         return;
     }
-    DocumentKey(vk, down);
+    if (g_fake.keyGate) {
+        g_fake.keyGate(vk, 0, down ? KEY_DOWN : KEY_UP);
+        DocumentKey(vk, down);
+        return;
+    }
+    unsigned flags = RouteKeyFlags();
+    RouteKey(vk, 0, down ? KEY_DOWN : KEY_UP, g_fake.now);
+    if (DecideKeyEvent((int)flags, vk, down ? KEY_EVENT_DOWN : KEY_EVENT_UP) == KEY_EAT)
+        g_fake.withheldKeys++;
+    else
+        DocumentKey(vk, down);
 }
 
 void FakeKeyEvent(int vk, int down) {
-    HookEvent(vk, down);
+    HookEvent(vk, down, 0);
+    // A busy engine sees neither the keys nor the application's caret events yet.
+    if (g_fake.engineBehind) return;
+    RouteDrain();
     ReportCaret();
 }
 
@@ -130,11 +141,39 @@ void FakeType(const char* text) {
         if (key < 0) continue;
         if (key & 0x100) FakeKeyEvent(VK_CODE_LSHIFT, 1);
         FakePress(key & 0xFF);
-        if (key & 0x100) {
-            FakeKeyEvent(VK_CODE_LSHIFT, 0);
-            while (FakeTick(IDT_SHIFT_RELEASE)) {}
-        }
+        if (key & 0x100) FakeKeyEvent(VK_CODE_LSHIFT, 0);
+        FakeAdvance(g_fake.keyGapMs);
     }
+}
+
+void FakeCatchUp(void) {
+    g_fake.engineBehind = 0;
+    RouteDrain();
+    ReportCaret();
+}
+
+static void TimerTick(int id) {
+    RouteUiBegin();
+    TypingTimerTick(id);
+    RouteUiEnd();
+    ReportCaret();
+}
+
+void FakeAdvance(int milliseconds) {
+    if (milliseconds < 0) return;
+    unsigned end = g_fake.now + (unsigned)milliseconds;
+    while (!g_fake.engineBehind) {   // a busy thread takes its timers later
+        int next = -1;
+        for (int slot = 0; slot < FAKE_TIMER_CAPACITY; slot++)
+            if (g_fake.timerRunning[slot] && g_fake.timerDue[slot] <= end &&
+                (next < 0 || g_fake.timerDue[slot] < g_fake.timerDue[next]))
+                next = slot;
+        if (next < 0) break;
+        g_fake.now = g_fake.timerDue[next];
+        g_fake.timerDue[next] += (unsigned)(g_fake.timerInterval[next] > 0 ? g_fake.timerInterval[next] : 1);
+        TimerTick(1000 + next);
+    }
+    g_fake.now = end;
 }
 
 int FakeTimerRunning(int id) {
@@ -144,12 +183,15 @@ int FakeTimerRunning(int id) {
 
 int FakeTick(int id) {
     if (!FakeTimerRunning(id)) return 0;
-    TypingTimerTick(id);
-    ReportCaret();
+    TimerTick(id);
     return 1;
 }
 
-void FakeClick(int button, int x, int y) { OnClick(button, x, y); }
+void FakeClick(int button, int x, int y) {
+    RouteUiBegin();
+    OnClick(button, x, y);
+    RouteUiEnd();
+}
 
 const char* FakeListText(void) {
     static char text[FAKE_LIST_CAPACITY * 300];
@@ -198,11 +240,14 @@ void ResetFakeDesktop(void) {
     g_fake.documentX = 100;
     g_fake.documentY = 200;
     g_fake.caretHeight = FAKE_CARET_HEIGHT;
+    g_fake.keyGapMs = FAKE_KEY_GAP_MS;
     g_settings = Settings{};
     g_disabled = 0;
     ResetTypingState();
+    ResetKeyRouter();
     g_speech = SpeechState{};
     g_typing.horizontalWidth = 34 * g_settings.FontSizeList;   // as CreateFonts sets it
+    RoutePublish();
     FakeReportCaret();
 }
 
@@ -279,6 +324,7 @@ void DeskSetTimer(int id, int milliseconds) {
     if (slot < 0) return;
     g_fake.timerRunning[slot] = 1;
     g_fake.timerInterval[slot] = milliseconds;
+    g_fake.timerDue[slot] = g_fake.now + (unsigned)(milliseconds > 0 ? milliseconds : 1);
 }
 
 void DeskKillTimer(int id) {
@@ -291,7 +337,7 @@ int DeskSendInput(const DeskKey* keys, int count) {
     g_fake.injectedCount = 0;
     for (int i = 0; i < count; i++) {
         if (g_fake.injectedCount < FAKE_KEY_LOG_CAPACITY) g_fake.injected[g_fake.injectedCount++] = keys[i];
-        HookEvent(keys[i].vk, !keys[i].up);
+        HookEvent(keys[i].vk, !keys[i].up, 1);
     }
     return count;
 }

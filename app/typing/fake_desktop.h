@@ -1,8 +1,10 @@
 // A simulated desktop for the typing assistant's core, for tests and tools: a list box,
-// windows with rectangles and visibility, timers ticked by hand, a US keyboard layout, a
-// document that receives the keys the application would get, and a keyboard hook that runs
-// the key gate for every key, typed or injected, and withholds keys as HOOKS.DLL does.
-// Injected keys come back through that hook while DeskSendInput runs, as on Windows.
+// windows with rectangles and visibility, a clock with timers, a US keyboard layout, a
+// document that receives the keys the application would get, and a keyboard hook that does
+// what HOOKS.DLL does with the shipped decision and the shipped key router. As on the real
+// desktop, the engine takes the router's queue after the hook has returned (at once, or when a
+// test lets it catch up), our own keys pass the hook untouched, and the document translates
+// each key with the Shift state of the keys it got before it, in the order it got them.
 #pragma once
 
 #include "app/typing/desktop.h"
@@ -16,7 +18,8 @@ enum {
     FAKE_KEY_LOG_CAPACITY = 256,
     FAKE_TIMER_CAPACITY = 16,   // ids 1000 to 1015
     FAKE_CHAR_WIDTH = 8,        // every character measures this many pixels
-    FAKE_CARET_HEIGHT = 16
+    FAKE_CARET_HEIGHT = 16,
+    FAKE_KEY_GAP_MS = 150       // FakeType's time between key presses: a slow typist
 };
 
 enum FakeThreadMode {
@@ -40,6 +43,12 @@ struct FakeDesktop {
     int inlinePaints;
     int timerRunning[FAKE_TIMER_CAPACITY];
     int timerInterval[FAKE_TIMER_CAPACITY];
+    unsigned timerDue[FAKE_TIMER_CAPACITY];
+    unsigned now;                     // the clock, in milliseconds
+    int keyGapMs;                     // FakeType's pause after each key press
+    // While set, the engine does not take the queued keys until FakeCatchUp: it is behind
+    // the keyboard, as a busy user-interface thread is.
+    int engineBehind;
     DeskMetrics metrics;
     FakeTopWindow topWindows[FAKE_TOP_WINDOW_CAPACITY];
     int topWindowCount;
@@ -58,13 +67,14 @@ struct FakeDesktop {
     DeskKey injected[FAKE_KEY_LOG_CAPACITY];   // the events of the latest DeskSendInput
     int injectedCount;
     int withheldKeys;                 // events the hook kept from the application
+    int ownKeys;                      // events of our own that went by the hook
     // Threads.
     int threadMode;
     FakeThread threads[FAKE_THREAD_CAPACITY];
     int threadCount;
     int threadStarts;                 // workers ever started
-    // What the hook hands each key to; none is the engine's key gate. A benchmark puts a
-    // handler of its own here to measure the hook path without the engine.
+    // What the hook hands each key to instead of the key router. A benchmark puts a handler
+    // of its own here to measure the hook path without the engine.
     void (*keyGate)(int vk, int scan, int down);
 };
 
@@ -74,14 +84,18 @@ extern FakeDesktop g_fake;
 // text settings, and the caret reported at the document's start.
 void ResetFakeDesktop(void);
 
-// One key event as the user makes it: through the hook (flags, key gate, withholding) to the
-// document; then the application's new caret position is reported, as its caret event would.
+// One key event as the user makes it: through the hook (flags, router, withholding) to the
+// document; unless the engine is behind, it then takes the queue; then the application's new
+// caret position is reported, as its caret event would. No time passes.
 void FakeKeyEvent(int vk, int down);
 void FakePress(int vk);                   // down and up
-// Types text on the US layout; capitals with Shift, after which the Shift hold-off is let
-// run out as it does when typing at a usual pace.
+// Types text on the US layout, capitals with Shift, keyGapMs after each key press.
 void FakeType(const char* text);
-// One tick of a running timer; 0 when the timer is not running.
+// Lets time pass: running timers fire when they are due.
+void FakeAdvance(int milliseconds);
+// The engine takes every queued key (after engineBehind, which it clears).
+void FakeCatchUp(void);
+// One tick of a running timer now; 0 when the timer is not running.
 int FakeTick(int id);
 int FakeTimerRunning(int id);
 // A mouse button press on the screen (UM_MOUSEDOWN).

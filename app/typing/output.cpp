@@ -6,6 +6,7 @@
 #include "app/shell/settings.h"
 #include "app/typing/desktop.h"
 #include "app/typing/engine.h"
+#include "app/typing/key_router.h"
 #include "app/typing/speech.h"
 #include "shared/bounded.h"
 
@@ -38,7 +39,7 @@ int InjectKeys(const char* sequence) {
     // pending before it.
     DeskKey* keys = (DeskKey*)malloc(sizeof(DeskKey) * (size_t)(3 * length + 8));
     if (!keys) return 0;
-    int count = 0, elements = 0;
+    int count = 0;
     int pending[8], pendingCount = 0;
     for (int i = 0; i < length;) {
         int vk;
@@ -50,24 +51,20 @@ int InjectKeys(const char* sequence) {
             vk = (unsigned char)text[i];
             i++;
         }
-        elements++;
-        keys[count++] = DeskKey{vk, 0};
+        keys[count++] = DeskKey{vk, 0, 0};
         if (IsModifier(vk)) {
             // Modifiers in a row are all held for the next key; any left at the end are
             // released there, so every element gives exactly one key-up.
             if (pendingCount < 8) pending[pendingCount++] = vk;
-            else keys[count++] = DeskKey{vk, 1};
+            else keys[count++] = DeskKey{vk, 1, 0};
             continue;
         }
-        keys[count++] = DeskKey{vk, 1};
-        while (pendingCount > 0) keys[count++] = DeskKey{pending[--pendingCount], 1};
+        keys[count++] = DeskKey{vk, 1, 0};
+        while (pendingCount > 0) keys[count++] = DeskKey{pending[--pendingCount], 1, 0};
     }
-    while (pendingCount > 0) keys[count++] = DeskKey{pending[--pendingCount], 1};
+    while (pendingCount > 0) keys[count++] = DeskKey{pending[--pendingCount], 1, 0};
     int injected = 0;
-    if (count > 0) {
-        g_typing.injectedKeys = elements;
-        injected = DeskSendInput(keys, count);
-    }
+    if (count > 0) injected = SendOwnKeys(keys, count);
     free(keys);
     return injected;
 }
@@ -224,7 +221,7 @@ static void UndoSuffix(void) {
     for (int i = 0; i < back; i++) Put(keys, sizeof keys, &length, "%%008");
     length += TextToKeys(base + same, keys + length, (int)sizeof keys - length);
     if (g_settings.InsertSpaceAtEnd) Put(keys, sizeof keys, &length, "%%032");
-    InjectKeys(keys);   // the key gate skips them: the engine's state is set here
+    InjectKeys(keys);   // our own keys never reach the engine: its state is set here
     CopyText(g_typing.lastCompletion, base);
     CopyText(g_typing.lastPrefix, g_typing.suffixBasePrefix);
     g_typing.suffixBase[0] = 0;
@@ -233,15 +230,19 @@ static void UndoSuffix(void) {
     OfferSuffixes(FROM_KEYBOARD);
 }
 
+// A Backspace of the undo: typed, and handed to the engine as if the user had typed it, so
+// the word shrinks back to the typed letters with their matches.
+static void UndoBackspace(void) {
+    InjectKeys("%%008");
+    HandleKey(VK_CODE_BACK, 0, KEY_DOWN);
+    HandleKey(VK_CODE_BACK, 0, KEY_UP);
+}
+
 void UndoCompletion(void) {
     if (g_typing.suffixCompleted && g_typing.suffixBase[0]) return UndoSuffix();
-    g_typing.escapeUndo = 1;
-    // These Backspaces come back through the key gate into HandleKey while they are typed.
     int k = (int)strlen(g_typing.lastCompletion) - (int)strlen(g_typing.lastPrefix);
-    for (int i = 0; i < k; i++) InjectKeys("%%008");
-    if (g_settings.InsertSpaceAtEnd) InjectKeys("%%008");
-    g_typing.escapeUndo = 0;
-    g_typing.injectedKeys = 0;
+    for (int i = 0; i < k; i++) UndoBackspace();
+    if (g_settings.InsertSpaceAtEnd) UndoBackspace();
     g_typing.justCompleted = 0;
     g_typing.suffixCompleted = 0;
 }

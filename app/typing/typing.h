@@ -14,14 +14,9 @@ int StartSpeechProgram(void);
 // Shutdown: waits for running learning workers so no word file rewrite is cut short.
 void StopLearning(void);
 
-// UM_KEYFLAGS: the key-swallow flags word.
-unsigned KeyFlags(unsigned query);
-// Key gate entry for a UM_KEY that is not skipped: down is 2 (key down) or 1 (key up).
-void HandleKey(int vk, int scan, int down);
-// Key gate state owned by the completion output.
-int InjectedKeysPending(void);   // the injected-key count
-void InjectedKeyCameBack(void);  // one injected key-up came back: lower the count
-int EscapeUndoActive(void);      // the Escape-undo flag
+// Posted to the main window when the keyboard thread has queued keys for the engine
+// (key_router.h): the handler takes the queue.
+enum { UM_KEYS_QUEUED = WM_APP + 0x4B };
 
 void HideList(void);
 void CaretHandler(WPARAM wParam, LPARAM lParam);   // UM_CARET

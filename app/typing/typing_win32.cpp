@@ -9,6 +9,7 @@
 #include "app/shell/shell.h"
 #include "app/typing/desktop.h"
 #include "app/typing/engine.h"
+#include "app/typing/key_router.h"
 #include "app/typing/typing.h"
 #include "app/typing/windows_win32.h"
 #include "shared/bounded.h"
@@ -63,24 +64,24 @@ int CreateFonts(void) {
 // Until the bridge to the speech program exists there is nothing to find.
 int StartSpeechProgram(void) { return 0; }
 
-int InjectedKeysPending(void) { return g_typing.injectedKeys; }
-
-void InjectedKeyCameBack(void) {
-    if (g_typing.injectedKeys > 0) g_typing.injectedKeys--;
-}
-
-int EscapeUndoActive(void) { return g_typing.escapeUndo; }
-
 void CaretHandler(WPARAM wParam, LPARAM lParam) {
+    RouteUiBegin();
     // Screen coordinates left of or above the primary screen are negative.
     OnCaret(LOWORD(wParam), HIWORD(wParam), (short)LOWORD(lParam), (short)HIWORD(lParam));
+    RouteUiEnd();
 }
 
 void ClickHandler(WPARAM wParam, LPARAM lParam) {
+    RouteUiBegin();
     OnClick((int)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam));
+    RouteUiEnd();
 }
 
-void TypingTimer(HWND, UINT id) { TypingTimerTick((int)id); }
+void TypingTimer(HWND, UINT id) {
+    RouteUiBegin();
+    TypingTimerTick((int)id);
+    RouteUiEnd();
+}
 
 static HMENU LoadEntryMenu(int suffix, HMENU* owner) {
     *owner = LoadMenuA(g_instance, MAKEINTRESOURCEA(suffix ? MENU_SUFFIX : MENU_WORD));
@@ -115,7 +116,7 @@ static void ShowContextMenu(HWND window) {
     if (back) SwitchToThisWindow(back, FALSE);
 }
 
-LRESULT TypingCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+static LRESULT EngineCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
     case IDC_SUGGESTION_LIST:
         switch (HIWORD(wParam)) {
@@ -123,7 +124,6 @@ LRESULT TypingCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         case LBN_DBLCLK: CompleteLater(COMPLETE_FROM_LIST); break;
         case COMPLETE_FROM_LIST: ListDoubleClick(); break;
         case COMPLETE_FROM_INLINE: InlineDoubleClick(); break;
-        case APPLY_WINDOW_CHANGES: ApplyWindowChanges(); break;
         case 517: ShowContextMenu(window); break;
         default: break;
         }
@@ -132,6 +132,18 @@ LRESULT TypingCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_SPEAK_WORD: SpeakMenuEntry(); return 0;
     default: return DefWindowProcA(window, WM_COMMAND, wParam, lParam);
     }
+}
+
+LRESULT TypingCommand(HWND window, WPARAM wParam, LPARAM lParam) {
+    // Applying window changes only reads the engine's state: keys typed meanwhile need not wait.
+    if (LOWORD(wParam) == IDC_SUGGESTION_LIST && HIWORD(wParam) == APPLY_WINDOW_CHANGES) {
+        ApplyWindowChanges();
+        return 0;
+    }
+    RouteUiBegin();
+    LRESULT result = EngineCommand(window, wParam, lParam);
+    RouteUiEnd();
+    return result;
 }
 
 // Decimal text of a small non-negative number.
@@ -175,7 +187,7 @@ void DrawListItem(const DRAWITEMSTRUCT* item) {
     if (previous) SelectObject(dc, previous);
 }
 
-LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window == g_typingWindows.list) {
         switch (message) {
         case WM_MOUSEACTIVATE:
@@ -209,6 +221,16 @@ LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (!IsWindow(window)) return 0;
     }
     return CallWindowProcA(g_previousListProc, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    int engine = message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
+                 message == WM_RBUTTONUP;
+    if (!engine) return ListMessage(window, message, wParam, lParam);
+    RouteUiBegin();
+    LRESULT result = ListMessage(window, message, wParam, lParam);
+    RouteUiEnd();
+    return result;
 }
 
 // The font of the inline text: made for the caret's height (the caller deletes *made), or
@@ -273,7 +295,11 @@ LRESULT CALLBACK InlineWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_PAINT: PaintInline(window); return 0;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;   // it never takes the focus
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONUP: InlineClick(); return 0;
+    case WM_RBUTTONUP:
+        RouteUiBegin();
+        InlineClick();
+        RouteUiEnd();
+        return 0;
     case WM_LBUTTONDBLCLK: CompleteLater(COMPLETE_FROM_INLINE); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);

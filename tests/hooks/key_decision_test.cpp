@@ -1,5 +1,5 @@
 // The withhold table, the UM_KEY codes and the packing of message halves.
-#include "hooks/key_decision.h"
+#include "shared/key_decision.h"
 
 #include <gtest/gtest.h>
 

@@ -92,25 +92,6 @@ TEST(AppendFileName, FullListNeverPassesCapacity) {
     EXPECT_EQ(0, ListEntry(list, 334, entry, sizeof entry));
 }
 
-TEST(DecideKeyGate, Table) {
-    struct Case { int injected, escapeUndo, disabled, down; KeyGateAction action; } cases[] = {
-        {0, 0, 0, 2, GATE_HANDLE},
-        {0, 0, 0, 1, GATE_HANDLE},
-        {0, 0, 1, 2, GATE_DROP},
-        {0, 0, 1, 1, GATE_DROP},
-        {3, 0, 0, 1, GATE_COUNT_INJECTED},   // our own key-up came back
-        {3, 0, 0, 2, GATE_SKIP},             // key-downs in between are not seen either
-        {3, 0, 1, 1, GATE_COUNT_INJECTED},   // counting goes on while disabled
-        {3, 1, 0, 2, GATE_HANDLE},           // Escape undo sees its own keys
-        {3, 1, 0, 1, GATE_HANDLE},
-        {3, 1, 1, 2, GATE_DROP},
-        {-1, 0, 0, 2, GATE_SKIP},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.action, DecideKeyGate(c.injected, c.escapeUndo, c.disabled, c.down))
-            << c.injected << " " << c.escapeUndo << " " << c.disabled << " " << c.down;
-}
-
 TEST(FormatInt, Table) {
     struct Case { int value; const char* text; } cases[] = {
         {0, "0"}, {7, "7"}, {-1, "-1"}, {16777215, "16777215"}, {14578478, "14578478"},

@@ -1,5 +1,6 @@
 // The typing assistant's rules as tables: placement pixels, flags, key sequences, remainders,
 // and learning with its five workers.
+#include "app/typing/key_router.h"
 #include "tests/typing/typing_fixture.h"
 
 #include <cstring>
@@ -172,7 +173,7 @@ TEST_F(TypingTest, InjectKeysReleasesEachModifierAfterItsKey) {
     }
     EXPECT_EQ(g_fake.sendInputCalls, 1);
     EXPECT_EQ(Document(), "A ");
-    EXPECT_EQ(g_typing.injectedKeys, 0);   // three key-ups came back and were counted off
+    EXPECT_EQ(RouteOwnKeysInFlight(), 0);   // every one of our keys went by the hook
     EXPECT_STREQ(g_typing.currentWord, "");   // and the engine never saw them
     EXPECT_EQ(InjectKeys(""), 0);
     EXPECT_EQ(g_fake.sendInputCalls, 1);
@@ -187,9 +188,8 @@ TEST_F(TypingTest, EditedSequencesGiveOneKeyUpPerElement) {
     };
     for (auto c : cases) {
         ResetFakeDesktop();
-        // The key-ups that come back bring the count to 0 exactly when it matches them.
         EXPECT_EQ(InjectKeys(c.sequence), c.events) << c.sequence;
-        EXPECT_EQ(g_typing.injectedKeys, 0) << c.sequence;
+        EXPECT_EQ(g_fake.ownKeys, c.events) << c.sequence;
         EXPECT_EQ(Document(), c.document) << c.sequence;
     }
 }

@@ -1,4 +1,5 @@
 // What a user does and sees: the document text and the list after each key.
+#include "app/typing/key_router.h"
 #include "tests/typing/typing_fixture.h"
 
 #include <cstring>
@@ -68,7 +69,7 @@ TEST_F(TypingTest, SpaceCompletionIsWithheldAndOffersTheSuffixes) {
     EXPECT_EQ(List(), "-ed,-ing,-ness,");
     EXPECT_STREQ(g_typing.currentWord, "");
     EXPECT_EQ(g_typing.justCompleted, 1);
-    EXPECT_EQ(g_typing.injectedKeys, 0);
+    EXPECT_EQ(RouteOwnKeysInFlight(), 0);
     // The suffix list shows where the word's list was.
     DeskRect list;
     DeskWindowRect(DESK_MAIN_WINDOW, &list);
@@ -208,7 +209,7 @@ TEST_F(TypingTest, EscapeRightAfterACompletionUndoesIt) {
     EXPECT_TRUE(ListShown());
     EXPECT_EQ(List(), "hello,help,held,helmet,");
     EXPECT_EQ(Selected(), "hello");
-    EXPECT_EQ(g_typing.injectedKeys, 0);
+    EXPECT_EQ(RouteOwnKeysInFlight(), 0);
     EXPECT_EQ(g_typing.justCompleted, 0);
     FakePress(VK_CODE_RIGHT);
     FakePress(VK_CODE_SPACE);   // another choice

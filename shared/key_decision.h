@@ -1,5 +1,5 @@
 // What the hook library decides about one keyboard event, free of windows.h so the same
-// rules run in the shipped DLL and in native unit tests.
+// rules run in the shipped DLL, in Lexora's key router and in native unit tests.
 #pragma once
 
 #include "shared/lexora_protocol.h"
@@ -69,6 +69,14 @@ inline KeyDecision DecideKey(int flags, int vk) {
         break;
     }
     return eat ? KEY_EAT : KEY_PASS;
+}
+
+// The decision for one event as the hook makes it: a held key is withheld here and handed to
+// the engine, which types it again when it should have passed. System keys are never held,
+// since they are not reported and could not be typed again.
+inline KeyDecision DecideKeyEvent(int flags, int vk, KeyEventKind kind) {
+    if ((flags & HF_HOLD_KEYS) && UmKeyCode(kind) != 0) return KEY_EAT;
+    return DecideKey(flags, vk);
 }
 
 // Writes value in decimal (the "DEBUG ERROR" box shows the system's error number this way);
