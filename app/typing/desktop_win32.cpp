@@ -20,10 +20,10 @@ static HWND WindowOf(int window) {
     return window == DESK_INLINE_WINDOW ? g_typingWindows.inlineWindow : g_typingWindows.main;
 }
 
-// Window changes wait until the keyboard hook has returned: under Wine each one is a round
-// trip to the X server, and every key of the desktop waits for the hook. The engine asks for
-// changes and reads back the state it asked for; one posted message applies them all once the
-// hook is done. While none is waiting, the state is read from the windows themselves, so
+// Window changes wait until the engine has taken every queued key: under Wine each one is a
+// round trip to the X server, so keys typed back to back get one round of changes, not one
+// each. The engine asks for changes and reads back the state it asked for; one posted message
+// applies them all. While none is waiting, the state is read from the windows themselves, so
 // changes the shell makes directly are seen.
 struct WindowState { int visible; RECT rect; };
 static WindowState g_wanted[2];

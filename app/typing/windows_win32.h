@@ -18,7 +18,7 @@ extern TypingWindows g_typingWindows;
 void RefitInlineWindow(void);
 
 // The notification code, on the list box's id, of the posted message that applies the window
-// changes asked for while the keyboard hook ran.
+// changes asked for while the engine took the queued keys.
 enum { APPLY_WINDOW_CHANGES = 0x7F03 };
 void ApplyWindowChanges(void);
 // Gives a window a new size, keeping its place; applied with the other changes.
