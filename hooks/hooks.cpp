@@ -48,11 +48,13 @@ static LRESULT CALLBACK KeyboardHookProc(int code, WPARAM message, LPARAM lParam
         SendMessageA(target, UM_OWN_KEY, 0, 0);
         return CallNextHookEx(g_keyboardHook, code, message, lParam);
     }
-    // Taken before UM_KEY so the decision rests on the state before the engine saw the key.
-    int flags = (int)SendMessageA(target, UM_KEYFLAGS, 1, 0);
+    // Taken before UM_KEY so the decision rests on the state before the engine saw the key;
+    // the key goes along, since whether it must wait for the engine depends on it.
+    LPARAM key = (LPARAM)PackHalves((long)event->scanCode, (long)event->vkCode);
+    int flags = (int)SendMessageA(target, UM_KEYFLAGS, 1, key);
     KeyEventKind kind = KeyEventKindOf((unsigned)message);
     int umKey = UmKeyCode(kind);
-    if (umKey) SendMessageA(target, UM_KEY, umKey, (LPARAM)PackHalves((long)event->scanCode, (long)event->vkCode));
+    if (umKey) SendMessageA(target, UM_KEY, umKey, key);
     if (DecideKeyEvent(flags, (int)event->vkCode, kind) == KEY_EAT) return 1;
     return CallNextHookEx(g_keyboardHook, code, message, lParam);
 }

@@ -10,7 +10,7 @@ enum {
     UM_MOUSEDOWN = 1038,   // sent by the mouse hook: 1 left, 2 right
     UM_TRAYICON = 1125,    // notification-area icon callback
     UM_KEY = 1424,         // sent by the keyboard hook: 1 key up, 2 key down
-    UM_KEYFLAGS = 1434,    // sent by the keyboard hook; answer is the flags word
+    UM_KEYFLAGS = 1434,    // sent by the keyboard hook with the key as in UM_KEY; answer is the flags word
     UM_OWN_KEY = 1435      // sent by the keyboard hook for a key Lexora injected (passed on)
 };
 

@@ -30,7 +30,7 @@ static void WakeEngine(void) {
 
 static LRESULT CALLBACK KeysWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case UM_KEYFLAGS: return (LRESULT)RouteKeyFlags();
+    case UM_KEYFLAGS: return (LRESULT)RouteKeyFlags(LOWORD(lParam));
     case UM_KEY:
         if (RouteKey(LOWORD(lParam), HIWORD(lParam), (int)wParam, GetTickCount())) WakeEngine();
         return 0;

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "app/shell/program_state.h"
+#include "app/shell/settings.h"
 #include "app/typing/engine.h"
 #include "shared/key_decision.h"
 
@@ -18,6 +19,8 @@ struct KeyRouterState {
     std::atomic<int> ownInFlight{0};      // own keys injected and not yet seen by the hook
     std::atomic<int> wakePending{0};
     std::atomic<int> overflowed{0};
+    std::atomic<int> blockers{0};         // queued keys that later keys must wait behind
+    std::atomic<int> completionKey{32};   // LexoraKey as last published
     RoutedKey queue[ROUTE_QUEUE_CAPACITY];
     // Keyboard thread only: the answer to the last UM_KEYFLAGS, and whether that key has no
     // room in the queue.
@@ -48,7 +51,14 @@ void RouteOne(const RoutedKey& k) {
 
 }  // namespace
 
-unsigned RouteKeyFlags(void) {
+int IsQuietKey(int vk, int completionKey) {
+    vk &= 0xFFFF;
+    if (vk == completionKey) return 0;
+    return (vk >= 'A' && vk <= 'Z') || vk == VK_CODE_BACK || (vk >= VK_CODE_LSHIFT && vk <= 165) ||
+           (vk >= 16 && vk <= 18);
+}
+
+unsigned RouteKeyFlags(int vk) {
     unsigned posted = g_router.posted.load(std::memory_order_relaxed);
     // processed before published: the engine publishes before it counts a key as handled.
     unsigned processed = g_router.processed.load();
@@ -59,7 +69,9 @@ unsigned RouteKeyFlags(void) {
         g_router.answered = 1;
         return g_router.answered;
     }
-    if (posted != processed || g_router.uiBusy.load() > 0 || g_router.ownInFlight.load() > 0)
+    int behind = posted != processed;
+    if (g_router.uiBusy.load() > 0 || g_router.ownInFlight.load() > 0 || g_router.blockers.load() > 0 ||
+        (behind && !IsQuietKey(vk, g_router.completionKey.load())))
         flags |= HF_HOLD_KEYS;
     g_router.answered = flags;
     return flags;
@@ -75,7 +87,10 @@ int RouteKey(int vk, int scan, int down, unsigned time) {
         int route = (flags & HF_HOLD_KEYS) ? ROUTE_HELD
                     : DecideKey((int)flags, vk & 0xFFFF) == KEY_EAT ? ROUTE_WITHHELD
                                                                     : ROUTE_PASSED;
-        g_router.queue[posted % ROUTE_QUEUE_CAPACITY] = RoutedKey{vk & 0xFFFF, scan & 0xFFFF, down, time, route};
+        int blocks = route == ROUTE_HELD || !IsQuietKey(vk, g_router.completionKey.load());
+        if (blocks) g_router.blockers.fetch_add(1);
+        g_router.queue[posted % ROUTE_QUEUE_CAPACITY] =
+            RoutedKey{vk & 0xFFFF, scan & 0xFFFF, down, time, route, blocks};
         g_router.posted.store(posted + 1);
     }
     return g_router.wakePending.exchange(1) == 0;
@@ -89,7 +104,10 @@ void RouteOwnKey(void) {
 
 void RouteWakeLost(void) { g_router.wakePending.store(0); }
 
-void RoutePublish(void) { g_router.published.store(KeyFlags(1)); }
+void RoutePublish(void) {
+    g_router.completionKey.store(g_settings.LexoraKey);
+    g_router.published.store(KeyFlags(1));
+}
 
 void RouteDrain(void) {
     g_router.wakePending.store(0);
@@ -102,6 +120,8 @@ void RouteDrain(void) {
         RoutedKey k = g_router.queue[processed % ROUTE_QUEUE_CAPACITY];
         RouteOne(k);
         RoutePublish();
+        // Counted off only now: a replay it made is in flight already, and holds keys by itself.
+        if (k.blocks) g_router.blockers.fetch_sub(1);
         g_router.processed.store(processed + 1);
     }
     g_router.draining = 0;
@@ -134,6 +154,8 @@ void ResetKeyRouter(void) {
     g_router.ownInFlight.store(0);
     g_router.wakePending.store(0);
     g_router.overflowed.store(0);
+    g_router.blockers.store(0);
+    g_router.completionKey.store(32);
     g_router.answered = 1;
     g_router.unqueued = 0;
     g_router.draining = 0;

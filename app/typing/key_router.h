@@ -3,11 +3,14 @@
 //
 // The hook runs on a thread of its own and must never wait, so the engine cannot run inside
 // its call. The hook answers from the flags word the engine last published and queues the key;
-// the user-interface thread takes the queue in order. While the engine is behind (keys queued,
-// a message of its own being handled) or has keys of its own to type, the hook withholds every
-// key (HF_HOLD_KEYS); the engine types a held key again, marked as its own, when in step it
-// would have passed. So the application gets exactly the keys, in exactly the order, it would
-// get if the engine ran inside the hook, and no key waits for the engine.
+// the user-interface thread takes the queue in order. A key whose fate may depend on keys the
+// engine has not handled yet is held (HF_HOLD_KEYS): withheld, and typed again by the engine,
+// marked as its own, when in step it would have passed. That is every key while the engine has
+// keys of its own to type or handles a message of its own, and, while keys are queued, every
+// key but the quiet ones (letters, modifiers, Backspace: the hook passes them in every state
+// and they make the engine type nothing) behind only quiet ones. So the application gets
+// exactly the keys, in exactly the order, it would get if the engine ran inside the hook, and
+// a key waits only where its fate is not yet known.
 #pragma once
 
 #include "app/typing/desktop.h"
@@ -22,13 +25,14 @@ struct RoutedKey {
     int vk, scan, down;   // down: KEY_DOWN or KEY_UP
     unsigned time;        // milliseconds, as the hook saw it
     int route;            // KeyRoute
+    int blocks;           // held, or not quiet: later keys wait behind it
 };
 
 enum { ROUTE_QUEUE_CAPACITY = 1024 };   // a power of two
 
 // --- Hook side: the keyboard thread; nothing here waits ---------------------------------
 // UM_KEYFLAGS: the flags word for the key the hook is about to report.
-unsigned RouteKeyFlags(void);
+unsigned RouteKeyFlags(int vk);
 // UM_KEY, right after RouteKeyFlags: queues the key with the route those flags gave it.
 // Returns 1 when the user-interface thread must be woken to take the queue.
 int RouteKey(int vk, int scan, int down, unsigned time);
@@ -48,6 +52,8 @@ void RouteUiBegin(void);
 void RouteUiEnd(void);
 // Publishes the flags word after a change of state outside RouteUiBegin/End.
 void RoutePublish(void);
+// A key that the hook passes in every state and on which the engine types nothing.
+int IsQuietKey(int vk, int completionKey);
 // Types keys of the engine's own (marked, so the hook passes them); returns how many went.
 int SendOwnKeys(const DeskKey* keys, int count);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shared/bounded.h"
+#include "shared/lexora_protocol.h"
 
 static const ULONG_PTR kOurKeys = 0x4C58424Eu;   // marks the keys this program types
 static const char kReadyEvent[] = "LexoraHookBenchPassReady";
@@ -39,8 +40,11 @@ static LRESULT CALLBACK PassThrough(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(NULL, code, wParam, lParam);
 }
 
+// A key Lexora held while its engine was busy reaches this hook later, typed again by Lexora
+// with its own mark: that is when it arrives.
 static LRESULT CALLBACK Measure(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && ((KBDLLHOOKSTRUCT*)lParam)->dwExtraInfo == kOurKeys) g_arrived = Now();
+    ULONG_PTR mark = code == HC_ACTION ? ((KBDLLHOOKSTRUCT*)lParam)->dwExtraInfo : 0;
+    if (mark == kOurKeys || mark == LEXORA_OWN_KEY) g_arrived = Now();
     return CallNextHookEx(NULL, code, wParam, lParam);
 }
 

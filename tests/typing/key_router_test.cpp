@@ -87,10 +87,16 @@ TEST_F(TypingTest, AnEngineBehindTheKeyboardTypesWhatAnEngineInStepTypes) {
 
 TEST_F(TypingTest, KeysThatArriveWhileTheEngineIsBehindWaitAndComeInOrder) {
     g_fake.engineBehind = 1;
-    FakeType("hel");
-    // The first key found the engine idle and went through; the rest wait in Lexora.
-    EXPECT_EQ(Document(), "h");
+    FakeType("hel,x");
+    // Letters go through at once; the comma waits for the engine to catch up with them, and
+    // the x waits behind the comma (which makes the engine type a space after it).
+    EXPECT_EQ(Document(), "hel");
     EXPECT_GT(RouteQueuedKeys(), 0);
+    FakeCatchUp();
+    EXPECT_EQ(Document(), "hel, x");
+    ResetFakeDesktop();
+    g_fake.engineBehind = 1;
+    FakeType("hel");
     FakeCatchUp();
     EXPECT_EQ(Document(), "hel");
     EXPECT_STREQ(g_typing.currentWord, "hel");
@@ -167,31 +173,41 @@ TEST_F(TypingTest, OwnKeysPassTheHookUnseenByTheEngine) {
 // What the hook hears from the router before each key.
 TEST_F(TypingTest, TheFlagsWordHoldsKeysWhileTheEngineIsNotInStep) {
     FakeType("hel");
-    unsigned inStep = RouteKeyFlags();
+    unsigned inStep = RouteKeyFlags(VK_CODE_SPACE);
     EXPECT_EQ(inStep & HF_HOLD_KEYS, 0u);
     EXPECT_TRUE(inStep & HF_LIST_VISIBLE);
     EXPECT_EQ(DecideKey((int)inStep, VK_CODE_SPACE), KEY_EAT);
 
-    // A key queued and not yet handled.
+    // Behind a letter not yet handled, only keys whose fate depends on it wait.
     g_fake.engineBehind = 1;
     FakeKeyEvent('P', 1);
-    EXPECT_TRUE(RouteKeyFlags() & HF_HOLD_KEYS);
+    struct Case { int vk; int holds; } behindQuiet[] = {
+        {VK_CODE_SPACE, 1}, {'1', 1}, {190, 1}, {VK_CODE_ESCAPE, 1}, {VK_CODE_RIGHT, 1}, {VK_CODE_ENTER, 1},
+        {'E', 0}, {VK_CODE_BACK, 0}, {VK_CODE_LSHIFT, 0}, {VK_CODE_RCONTROL, 0},
+    };
+    for (const Case& c : behindQuiet)
+        EXPECT_EQ((RouteKeyFlags(c.vk) & HF_HOLD_KEYS) != 0, c.holds != 0) << c.vk;
+    // Behind a key that may make the engine type, every key waits.
+    FakeKeyEvent(VK_CODE_SPACE, 1);
+    EXPECT_TRUE(RouteKeyFlags('E') & HF_HOLD_KEYS);
     FakeCatchUp();
-    EXPECT_EQ(RouteKeyFlags() & HF_HOLD_KEYS, 0u);
+    // In step now, but the completion key is down: its completion is still to be typed.
+    EXPECT_TRUE(RouteKeyFlags('E') & HF_HOLD_KEYS);
+    FakeKeyEvent('P', 0);
+    FakeKeyEvent(VK_CODE_SPACE, 0);
+    EXPECT_EQ(Document(), "help ");
+    EXPECT_EQ(RouteKeyFlags('E') & HF_HOLD_KEYS, 0u);
+    EXPECT_EQ(RouteKeyFlags(VK_CODE_SPACE) & HF_HOLD_KEYS, 0u);
 
     // A message of the engine's own being handled (a timer, a click).
     RouteUiBegin();
-    EXPECT_TRUE(RouteKeyFlags() & HF_HOLD_KEYS);
+    EXPECT_TRUE(RouteKeyFlags('E') & HF_HOLD_KEYS);
     RouteUiEnd();
-    EXPECT_EQ(RouteKeyFlags() & HF_HOLD_KEYS, 0u);
+    EXPECT_EQ(RouteKeyFlags('E') & HF_HOLD_KEYS, 0u);
 
-    // The completion key is down: its completion is still to be typed.
-    FakeKeyEvent('P', 0);
-    FakeKeyEvent(VK_CODE_SPACE, 1);
-    EXPECT_TRUE(RouteKeyFlags() & HF_HOLD_KEYS);
-    FakeKeyEvent(VK_CODE_SPACE, 0);
-    EXPECT_EQ(RouteKeyFlags() & HF_HOLD_KEYS, 0u);
-    EXPECT_EQ(Document(), "help ");
+    // A completion key of another setting is no quiet key.
+    EXPECT_EQ(IsQuietKey('K', 32), 1);
+    EXPECT_EQ(IsQuietKey('K', 'K'), 0);
 
     // Held keys are withheld by the shipped decision, system keys are not.
     EXPECT_EQ(DecideKeyEvent(HF_HOLD_KEYS | 1, 'A', KEY_EVENT_DOWN), KEY_EAT);
@@ -206,7 +222,7 @@ TEST_F(TypingTest, AFullQueueLetsKeysThroughAndTheWordStartsAfresh) {
     const int kF24 = 135;   // a key the document ignores
     for (int i = 0; i < ROUTE_QUEUE_CAPACITY; i++) FakeKeyEvent(kF24, i % 2 == 0);
     EXPECT_EQ(RouteQueuedKeys(), ROUTE_QUEUE_CAPACITY);
-    EXPECT_EQ(RouteKeyFlags(), 1u);   // nothing withheld, nothing held
+    EXPECT_EQ(RouteKeyFlags(VK_CODE_SPACE), 1u);   // nothing withheld, nothing held
     FakeKeyEvent('P', 1);             // the application has it; the engine never will
     EXPECT_EQ(Document(), "help");
     FakeCatchUp();
