@@ -112,7 +112,8 @@ void OnCaret(int code, int height, int x, int y);
 // UM_MOUSEDOWN: button 1 left, 2 right; screen position.
 void OnClick(int button, int x, int y);
 // The list procedure's and the list notifications' logic. item is the whole
-// LB_ITEMFROMPOINT answer (high word 1 outside the client area).
+// LB_ITEMFROMPOINT answer (high word 1 outside the client area); x, y of a move are the
+// pointer's place on the screen, so a list shown under a pointer at rest selects nothing.
 void ListMouseMove(int x, int y, unsigned item);
 void ListRightButtonUp(unsigned item);
 void ListSelectionChanged(void);

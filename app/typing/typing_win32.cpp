@@ -195,7 +195,11 @@ static LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return MA_NOACTIVATE;
         case WM_MOUSEMOVE: {
             LRESULT item = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
-            ListMouseMove((short)LOWORD(lParam), (short)HIWORD(lParam), (unsigned)item);
+            // On the screen: a list shown under a pointer at rest gets a move in new client
+            // coordinates, and must not change the selection the completion key would take.
+            POINT pointer = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+            ClientToScreen(window, &pointer);
+            ListMouseMove(pointer.x, pointer.y, (unsigned)item);
             break;
         }
         case WM_LBUTTONDOWN:
