@@ -44,7 +44,23 @@ static void RemainderFromFirstEntry(void) {
     if (ListEntry(0, entry, sizeof entry)) SetRemainder(entry);
 }
 
-static void LookupAndShow(void) {
+// The first lookup of a word with matches anchors the list at the caret as it was before
+// that key (the caret's event for the key comes after it).
+static void AnchorWord(int x, int y, int height) {
+    if (!g_typing.anchorPending) return;
+    g_typing.anchorX = x;
+    g_typing.anchorY = y;
+    g_typing.anchoredHeight = height;
+    DeskRect unused;
+    int minimised = 0;
+    if (g_settings.MagActive && DeskFindTopWindow("The Magnifier", &unused, &minimised)) {
+        // A magnifier that follows the pointer then shows the caret and the list.
+        int mx = g_typing.anchorX < 5 ? g_typing.anchorX : g_typing.anchorX - 5;
+        DeskSetCursorPos(mx, g_typing.anchorY - 2);
+    }
+}
+
+static void LookupAndShowAt(int x, int y, int height) {
     LookUp();
     if (FillPage(1, PageSize()) == 0) {
         // Nothing matches: the word stays, so Backspace can bring the matches back.
@@ -53,22 +69,35 @@ static void LookupAndShow(void) {
         DeskShowWindow(DESK_INLINE_WINDOW, 0);
         return;
     }
-    if (g_typing.anchorPending) {
-        AnchorAtCaret();
-        DeskRect unused;
-        int minimised = 0;
-        if (g_settings.MagActive && DeskFindTopWindow("The Magnifier", &unused, &minimised)) {
-            // A magnifier that follows the pointer then shows the caret and the list.
-            int x = g_typing.anchorX < 5 ? g_typing.anchorX : g_typing.anchorX - 5;
-            DeskSetCursorPos(x, g_typing.anchorY - 2);
-        }
-    }
+    AnchorWord(x, y, height);
     if (g_settings.AllignOnWords == 2) AnchorAtCaret();
     PlaceFilledList();
     RemainderFromFirstEntry();
     if (g_settings.ShowInline) DeskShowWindow(DESK_INLINE_WINDOW, 1);
     g_typing.anchorPending = 0;
     SpeakLookup();
+}
+
+static void LookupAndShow(void) {
+    if (g_typing.moreKeysQueued) {
+        // More keys are queued behind this one: only the last of a run of letters needs its
+        // lookup. The caret before the run's first letter is where its list would go.
+        if (!g_typing.lookupDeferred) {
+            g_typing.deferredCaretX = g_typing.caretX;
+            g_typing.deferredCaretY = g_typing.caretY;
+            g_typing.deferredCaretHeight = g_typing.caretHeight;
+        }
+        g_typing.lookupDeferred = 1;
+        return;
+    }
+    g_typing.lookupDeferred = 0;
+    LookupAndShowAt(g_typing.caretX, g_typing.caretY, g_typing.caretHeight);
+}
+
+void EngineFlushLookup(void) {
+    if (!g_typing.lookupDeferred) return;
+    g_typing.lookupDeferred = 0;
+    LookupAndShowAt(g_typing.deferredCaretX, g_typing.deferredCaretY, g_typing.deferredCaretHeight);
 }
 
 static void ShiftKey(int down) {
@@ -138,6 +167,7 @@ static void Punctuation(int vk, int down) {
 
 static void Backspace(int down) {
     if (!down) return;
+    g_typing.lookupDeferred = 0;   // the shortened word gets a lookup of its own
     if (g_settings.AllowVkBackUndo && g_typing.justCompleted) RestoreLastCompletion();
     g_typing.selectedIndex = 0;
     g_typing.pageStart = 1;

@@ -61,6 +61,12 @@ struct TypingState {
     int choiceKeyDown;
     int swallowUpOf;
     int doNotInterrupt;
+    // Set by the key router while more keys are queued behind the one being handled: a
+    // letter then leaves its lookup to the last of the run (lookupDeferred, from the caret
+    // before the run's first letter).
+    int moreKeysQueued;
+    int lookupDeferred;
+    int deferredCaretX, deferredCaretY, deferredCaretHeight;
     char matches[MATCH_CAPACITY];
     char nextLetters[MATCH_CAPACITY];   // the store fills it; nothing reads it
     // Suggestion list.
@@ -94,6 +100,8 @@ void RestoreLastCompletion(void);
 // in step. First, a key-down of another key while a selection key is still down completes
 // with that selection key (a key pressed before the last one is released).
 int EngineTakesKey(int vk, int down);
+// The lookup a run of queued letters left to its last one, now.
+void EngineFlushLookup(void);
 // Timer ticks of the typing assistant (IDT_HIDE, IDT_SHIFT_RELEASE, the speech timers).
 void TypingTimerTick(int id);
 

@@ -118,7 +118,12 @@ void RouteDrain(void) {
         unsigned processed = g_router.processed.load(std::memory_order_relaxed);
         if (processed == g_router.posted.load()) break;
         RoutedKey k = g_router.queue[processed % ROUTE_QUEUE_CAPACITY];
+        // Only keys whose fate the list decides need the list up to date.
+        if (!IsQuietKey(k.vk, g_settings.LexoraKey)) EngineFlushLookup();
+        g_typing.moreKeysQueued = processed + 1 != g_router.posted.load();
         RouteOne(k);
+        g_typing.moreKeysQueued = 0;
+        if (processed + 1 == g_router.posted.load()) EngineFlushLookup();
         RoutePublish();
         // Counted off only now: a replay it made is in flight already, and holds keys by itself.
         if (k.blocks) g_router.blockers.fetch_sub(1);

@@ -127,6 +127,7 @@ void PlaceList(void) { Place(0); }
 void PlaceFilledList(void) { Place(1); }
 
 void HideList(void) {
+    g_typing.lookupDeferred = 0;
     g_typing.anchorPending = 1;
     g_typing.pageStart = 1;
     g_typing.typing = 0;

@@ -199,7 +199,11 @@ void OfferSuffixes(int source) {
     if (!g_settings.ShowSuffixes || g_typing.suffixCompleted) return;
     if (source == FROM_KEYBOARD) g_typing.doNotInterrupt = 1;
     g_typing.anchorPending = 0;   // the suffix list shows where the word's list was
+    // Looked up now, whatever is queued: the word is emptied right after.
+    int more = g_typing.moreKeysQueued;
+    g_typing.moreKeysQueued = 0;
     HandleKey(VK_CODE_MINUS, 0, KEY_DOWN);
+    g_typing.moreKeysQueued = more;
     g_typing.currentWord[0] = 0;
     g_typing.justCompleted = 1;
     g_typing.anchorPending = 1;

@@ -98,6 +98,8 @@ TEST_F(TypingTest, KeysThatArriveWhileTheEngineIsBehindWaitAndComeInOrder) {
     g_fake.engineBehind = 1;
     FakeType("hel");
     FakeCatchUp();
+    // One lookup and one placing for the three letters that came together.
+    EXPECT_EQ(g_fake.listRecreations, 1);
     EXPECT_EQ(Document(), "hel");
     EXPECT_STREQ(g_typing.currentWord, "hel");
     EXPECT_TRUE(ListShown());
