@@ -192,5 +192,24 @@ e2e_type "zorblax "
 expect_text "a new word typed out" "zorblax "
 e2e_check "the new word is learned" e2e_wait_for 5000 eval '[ "$(count_of Z.TXT zorblax)" = 1 ]'
 
+# --- Keys that overlap, and keys back to back --------------------------------------------
+fresh_editor
+e2e_type "hel"
+e2e_check "the list shows for hel" e2e_wait_for 3000 list_shown
+first=$(selected_entry)
+xdotool keydown space keydown t keyup space keyup t
+expect_text "a key pressed before Space is let go comes after the completion" "$first t"
+
+# Each word is the first entry of its own letters, so completing it adds only the space: the
+# text that arrives is the text typed, however fast it comes.
+sentence="they said that this was what we have when then with from the and it "
+fresh_editor
+xdotool type --delay 0 -- "$sentence"
+expect_text "typed back to back, every key arrives in order" "$sentence"
+fresh_editor
+# The full stop after a word on the list gets its space from Lexora.
+xdotool type --delay 0 -- "Then they said it was his."
+expect_text "a capital, Shift and a full stop back to back" "Then they said it was his. "
+
 end_programs
 e2e_finish
