@@ -2,6 +2,7 @@
 // rules run in the shipped DLL, in Lexora's key router and in native unit tests.
 #pragma once
 
+#include "shared/key_codes.h"
 #include "shared/lexora_protocol.h"
 
 // Whether a key reaches the application (pass) or is withheld from it and every later hook.
@@ -9,19 +10,6 @@ enum KeyDecision { KEY_PASS, KEY_EAT };
 
 // The four event kinds the low-level keyboard hook sees, taken from its message number.
 enum KeyEventKind { KEY_EVENT_DOWN, KEY_EVENT_UP, KEY_EVENT_SYSDOWN, KEY_EVENT_SYSUP, KEY_EVENT_OTHER };
-
-// Virtual-key codes the decision looks at (values fixed by the system).
-enum {
-    HOOK_VK_TAB = 0x09,
-    HOOK_VK_RETURN = 0x0D,
-    HOOK_VK_SPACE = 0x20,
-    HOOK_VK_LEFT = 0x25,
-    HOOK_VK_UP = 0x26,
-    HOOK_VK_RIGHT = 0x27,
-    HOOK_VK_DOWN = 0x28,
-    HOOK_VK_0 = 0x30,
-    HOOK_VK_9 = 0x39
-};
 
 // Message numbers of the keyboard hook's event kinds.
 enum { HOOK_WM_KEYDOWN = 0x100, HOOK_WM_KEYUP = 0x101, HOOK_WM_SYSKEYDOWN = 0x104, HOOK_WM_SYSKEYUP = 0x105 };
@@ -56,16 +44,16 @@ inline KeyDecision DecideKey(int flags, int vk) {
     if (!(flags & HF_LIST_VISIBLE)) return KEY_PASS;
     bool eat = false;
     switch (vk) {
-    case HOOK_VK_UP:
-    case HOOK_VK_DOWN: eat = !(flags & HF_HORIZONTAL_LIST); break;
-    case HOOK_VK_LEFT:
-    case HOOK_VK_RIGHT: eat = (flags & HF_HORIZONTAL_LIST) != 0; break;
-    case HOOK_VK_SPACE: eat = (flags & HF_SPACE_COMPLETES) != 0; break;
-    case HOOK_VK_RETURN: eat = (flags & HF_ENTER_COMPLETES) != 0; break;
-    case HOOK_VK_TAB: eat = (flags & HF_TAB_COMPLETES) != 0; break;
+    case VK_CODE_UP:
+    case VK_CODE_DOWN: eat = !(flags & HF_HORIZONTAL_LIST); break;
+    case VK_CODE_LEFT:
+    case VK_CODE_RIGHT: eat = (flags & HF_HORIZONTAL_LIST) != 0; break;
+    case VK_CODE_SPACE: eat = (flags & HF_SPACE_COMPLETES) != 0; break;
+    case VK_CODE_ENTER: eat = (flags & HF_ENTER_COMPLETES) != 0; break;
+    case VK_CODE_TAB: eat = (flags & HF_TAB_COMPLETES) != 0; break;
     default:
         // Digits of the main keyboard only: the keypad has codes of its own (0x60 to 0x69).
-        eat = vk >= HOOK_VK_0 && vk <= HOOK_VK_9 && (flags & HF_NUMBER_KEYS);
+        eat = vk >= VK_CODE_0 && vk <= VK_CODE_9 && (flags & HF_NUMBER_KEYS);
         break;
     }
     return eat ? KEY_EAT : KEY_PASS;

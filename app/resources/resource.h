@@ -10,6 +10,9 @@
 #define IDM_MENU_DISABLED 110
 #define IDM_MENU_ENABLED 132
 #define IDA_ACCELERATORS 146
+// The list's context menus: for a word (Delete, Speak Word) and for a suffix (Speak Word).
+#define IDM_MENU_WORD 158
+#define IDM_MENU_SUFFIX 160
 
 #define IDS_PROGRAM_TITLE 103
 #define IDS_MAIN_CLASS 1096
@@ -28,3 +31,5 @@
 #define IDM_CMD_EXIT 107
 #define IDM_CMD_SETTINGS 32778
 #define IDM_CMD_TOGGLE 32789
+#define IDM_CMD_DELETE_WORD 32793
+#define IDM_CMD_SPEAK_WORD 32795

@@ -161,7 +161,7 @@ static void Punctuation(int vk, int down) {
     if (g_typing.justCompleted)
         FixPunctuation(vk);
     else
-        InjectKeys("%%032");   // the word ends here; the punctuation wants a space after it
+        InjectKeys(KEYS_SPACE);   // the word ends here; the punctuation wants a space after it
     g_typing.justCompleted = 0;
 }
 
@@ -263,7 +263,7 @@ static void OrdinaryKey(int vk, int scan, int down) {
         // Here these are the less-than and greater-than signs and the unshifted 1. They never
         // join the word, so they end it: a completion chosen after them would land behind
         // them, and a full stop fixed after them would delete them instead of the space.
-        if (vk == 188 || vk == 190 || vk == 49) {
+        if (vk == VK_CODE_COMMA || vk == VK_CODE_PERIOD || vk == VK_CODE_1) {
             HideList();
             ClearCompletedFlags();
             return;
@@ -311,7 +311,7 @@ void HandleKey(int vk, int scan, int down) {
         g_typing.controlDown = isDown;
         return;
     }
-    if (vk >= 33 && vk <= 36) {
+    if (vk >= VK_CODE_PAGE_UP && vk <= VK_CODE_HOME) {
         if (isDown) {
             HideList();
             ClearCompletedFlags();
@@ -328,7 +328,8 @@ void HandleKey(int vk, int scan, int down) {
         g_typing.lastDownShifted = g_typing.shiftDown;
     }
     int shifted = vk == g_typing.lastDownVk ? g_typing.lastDownShifted : g_typing.shiftDown;
-    if ((!shifted && (vk == 186 || vk == 188 || vk == 190)) || (shifted && (vk == 191 || vk == 49)))
+    if ((!shifted && (vk == VK_CODE_SEMICOLON || vk == VK_CODE_COMMA || vk == VK_CODE_PERIOD)) ||
+        (shifted && (vk == VK_CODE_SLASH || vk == VK_CODE_1)))
         return Punctuation(vk, isDown);
     if (vk == VK_CODE_BACK) return Backspace(isDown);
     if (vk >= VK_CODE_LEFT && vk <= VK_CODE_DOWN) return ArrowKey(vk, isDown);

@@ -3,6 +3,7 @@
 // everything that touches the desktop goes through app/typing/desktop.h.
 #pragma once
 
+#include "shared/key_codes.h"
 #include "shared/lexora_protocol.h"
 
 enum {
@@ -17,14 +18,6 @@ enum {
 };
 
 enum CompletionSource { FROM_KEYBOARD = 1, FROM_MOUSE = 2 };
-
-// Virtual-key codes the engine names.
-enum {
-    VK_CODE_BACK = 8, VK_CODE_TAB = 9, VK_CODE_ENTER = 13, VK_CODE_ESCAPE = 27, VK_CODE_SPACE = 32,
-    VK_CODE_LEFT = 37, VK_CODE_UP = 38, VK_CODE_RIGHT = 39, VK_CODE_DOWN = 40,
-    VK_CODE_LSHIFT = 160, VK_CODE_RSHIFT = 161, VK_CODE_LCONTROL = 162, VK_CODE_RCONTROL = 163,
-    VK_CODE_MINUS = 189
-};
 
 struct LearnSlot {
     void* thread;          // set from the first start on; stays set after the worker ends

@@ -28,10 +28,7 @@ static int UsChar(int vk, int shift) {
     if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk + 32;
     for (const UsKey& k : kUsKeys)
         if (k.vk == vk) return (unsigned char)(shift ? k.shifted : k.plain);
-    if (vk == 8) return 8;
-    if (vk == 9) return 9;
-    if (vk == 13) return 13;
-    if (vk == 27) return 27;
+    if (vk == VK_CODE_BACK || vk == VK_CODE_TAB || vk == VK_CODE_ENTER || vk == VK_CODE_ESCAPE) return vk;
     return -1;
 }
 
@@ -74,13 +71,13 @@ void FakeCaret(int x, int y, int height) {
 
 // What the application does with a key it receives.
 static void DocumentKey(int vk, int down) {
-    if (vk == 160 || vk == 161 || vk == 16) {
+    if (vk == VK_CODE_LSHIFT || vk == VK_CODE_RSHIFT || vk == VK_CODE_SHIFT) {
         g_fake.documentShift = down;
         return;
     }
     if (!down) return;
     int length = (int)strlen(g_fake.document);
-    if (vk == 8) {
+    if (vk == VK_CODE_BACK) {
         if (g_fake.cursor > 0) {
             memmove(g_fake.document + g_fake.cursor - 1, g_fake.document + g_fake.cursor,
                     length - g_fake.cursor + 1);
@@ -88,13 +85,13 @@ static void DocumentKey(int vk, int down) {
         }
         return;
     }
-    if (vk == 37) { if (g_fake.cursor > 0) g_fake.cursor--; return; }
-    if (vk == 39) { if (g_fake.cursor < length) g_fake.cursor++; return; }
-    if (vk == 36) { g_fake.cursor = 0; return; }
-    if (vk == 35) { g_fake.cursor = length; return; }
+    if (vk == VK_CODE_LEFT) { if (g_fake.cursor > 0) g_fake.cursor--; return; }
+    if (vk == VK_CODE_RIGHT) { if (g_fake.cursor < length) g_fake.cursor++; return; }
+    if (vk == VK_CODE_HOME) { g_fake.cursor = 0; return; }
+    if (vk == VK_CODE_END) { g_fake.cursor = length; return; }
     int ch = UsChar(vk, g_fake.documentShift);
-    if (ch == 27 || ch < 0) return;
-    if (ch == 13) ch = '\n';
+    if (ch == VK_CODE_ESCAPE || ch < 0) return;
+    if (ch == VK_CODE_ENTER) ch = '\n';
     if (length >= FAKE_DOCUMENT_CAPACITY - 1) return;
     memmove(g_fake.document + g_fake.cursor + 1, g_fake.document + g_fake.cursor,
             length - g_fake.cursor + 1);

@@ -54,8 +54,8 @@ void RouteOne(const RoutedKey& k) {
 int IsQuietKey(int vk, int completionKey) {
     vk &= 0xFFFF;
     if (vk == completionKey) return 0;
-    return (vk >= 'A' && vk <= 'Z') || vk == VK_CODE_BACK || (vk >= VK_CODE_LSHIFT && vk <= 165) ||
-           (vk >= 16 && vk <= 18);
+    return (vk >= 'A' && vk <= 'Z') || vk == VK_CODE_BACK || IsModifierKey(vk) ||
+           (vk >= VK_CODE_SHIFT && vk <= VK_CODE_MENU);
 }
 
 unsigned RouteKeyFlags(int vk) {

@@ -16,8 +16,6 @@ static int IsEscape(const char* p) {
     return p[0] == '%' && p[1] == '%' && IsDigit(p[2]) && IsDigit(p[3]) && IsDigit(p[4]);
 }
 
-static int IsModifier(int vk) { return vk >= 160 && vk <= 165; }
-
 int IsSuffixEntry(const char* entry) { return entry[0] == '-'; }
 
 int IsAbbreviationEntry(const char* entry) {
@@ -52,7 +50,7 @@ int InjectKeys(const char* sequence) {
             i++;
         }
         keys[count++] = DeskKey{vk, 0, 0};
-        if (IsModifier(vk)) {
+        if (IsModifierKey(vk)) {
             // Modifiers in a row are all held for the next key; any left at the end are
             // released there, so every element gives exactly one key-up.
             if (pendingCount < 8) pending[pendingCount++] = vk;
@@ -98,7 +96,7 @@ int TextToKeys(const char* text, char* out, int capacity) {
         i++;
         if (key < 0 || (key & 0xFF) == 0) continue;   // the layout cannot type it
         char vk[2] = {(char)(key & 0xFF), 0};
-        if ((key & 0x100) && !Put(out, capacity, &length, "%%160")) break;
+        if ((key & 0x100) && !Put(out, capacity, &length, KEYS_SHIFT)) break;
         if (!Put(out, capacity, &length, vk)) break;
     }
     return length;
@@ -134,11 +132,11 @@ int SuffixKeys(const char* suffix, char* out, int capacity) {
     if (capacity <= 0) return 0;
     out[0] = 0;
     int length = 0;
-    if (g_settings.InsertSpaceAtEnd) Put(out, capacity, &length, "%%008");   // the completion's space
+    if (g_settings.InsertSpaceAtEnd) Put(out, capacity, &length, KEYS_BACKSPACE);   // the completion's space
     const char* replacement;
     const char* rest;
     int back = JoinSuffix(g_typing.lastCompletion, suffix, &replacement, &rest);
-    for (int i = 0; i < back; i++) Put(out, capacity, &length, "%%008");
+    for (int i = 0; i < back; i++) Put(out, capacity, &length, KEYS_BACKSPACE);
     Put(out, capacity, &length, replacement);
     return length + TextToKeys(rest, out + length, capacity - length);
 }
@@ -169,7 +167,7 @@ void CompleteWith(const char* chosen, int source) {
     }
     if (abbreviation) {
         int typed = (int)strlen(g_typing.currentWord);
-        for (int i = 0; i < typed; i++) InjectKeys("%%008");
+        for (int i = 0; i < typed; i++) InjectKeys(KEYS_BACKSPACE);
         CopyText(g_typing.lastCompletion, g_typing.remainder);
         CopyText(g_typing.lastPrefix, g_typing.currentWord);
     }
@@ -186,7 +184,7 @@ void CompleteWith(const char* chosen, int source) {
 
     HideList();
     InjectKeys(keys);
-    if (g_settings.InsertSpaceAtEnd) InjectKeys("%%032");
+    if (g_settings.InsertSpaceAtEnd) InjectKeys(KEYS_SPACE);
     g_typing.justCompleted = 1;
     if (g_settings.SpeakEnabled) {
         SetPendingWord(entry);
@@ -222,9 +220,9 @@ static void UndoSuffix(void) {
     keys[0] = 0;
     int length = 0;
     int back = (int)strlen(now) - same + (g_settings.InsertSpaceAtEnd ? 1 : 0);
-    for (int i = 0; i < back; i++) Put(keys, sizeof keys, &length, "%%008");
+    for (int i = 0; i < back; i++) Put(keys, sizeof keys, &length, KEYS_BACKSPACE);
     length += TextToKeys(base + same, keys + length, (int)sizeof keys - length);
-    if (g_settings.InsertSpaceAtEnd) Put(keys, sizeof keys, &length, "%%032");
+    if (g_settings.InsertSpaceAtEnd) Put(keys, sizeof keys, &length, KEYS_SPACE);
     InjectKeys(keys);   // our own keys never reach the engine: its state is set here
     CopyText(g_typing.lastCompletion, base);
     CopyText(g_typing.lastPrefix, g_typing.suffixBasePrefix);
@@ -237,7 +235,7 @@ static void UndoSuffix(void) {
 // A Backspace of the undo: typed, and handed to the engine as if the user had typed it, so
 // the word shrinks back to the typed letters with their matches.
 static void UndoBackspace(void) {
-    InjectKeys("%%008");
+    InjectKeys(KEYS_BACKSPACE);
     HandleKey(VK_CODE_BACK, 0, KEY_DOWN);
     HandleKey(VK_CODE_BACK, 0, KEY_UP);
 }
@@ -254,7 +252,7 @@ void UndoCompletion(void) {
 void FixPunctuation(int vk) {
     char keys[REMAINDER_CAPACITY];
     keys[0] = 0;
-    if (g_settings.InsertSpaceAtEnd) CopyText(keys, "%%008");
+    if (g_settings.InsertSpaceAtEnd) CopyText(keys, KEYS_BACKSPACE);
     vk &= 0xFFFF;
     char name[8], digits[8];
     int n = 0;
@@ -263,10 +261,10 @@ void FixPunctuation(int vk) {
     name[n] = 0;
     // A sequence never stored (an INI start is not seeded) would leave only the Backspace
     // and lose the mark: it then falls back to the seeded one, the mark again and a space.
-    char fallback[32] = "%%008%%";
+    char fallback[32] = KEYS_BACKSPACE "%%";
     char code[4] = {(char)('0' + vk / 100 % 10), (char)('0' + vk / 10 % 10), (char)('0' + vk % 10), 0};
     AppendText(fallback, code);
-    AppendText(fallback, "%%032");
+    AppendText(fallback, KEYS_SPACE);
     char stored[REMAINDER_CAPACITY];
     // An empty one asks for nothing: its lone Backspace would only delete the mark.
     if (DeskReadTextSetting(name, fallback, stored, sizeof stored) <= 0) return;

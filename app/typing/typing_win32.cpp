@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "app/resources/resource.h"
 #include "app/shell/settings.h"
 #include "app/shell/shell.h"
 #include "app/typing/desktop.h"
@@ -17,7 +18,6 @@
 
 WNDPROC g_previousListProc;
 
-enum { MENU_WORD = 158, MENU_SUFFIX = 160 };
 // Notification codes of our own, posted to the main window: a completion chosen with the
 // mouse runs once the list box or the inline window has finished with the click. Hiding
 // windows and injecting keys from inside the list box's own click handling stalls Wine.
@@ -84,7 +84,7 @@ void TypingTimer(HWND, UINT id) {
 }
 
 static HMENU LoadEntryMenu(int suffix, HMENU* owner) {
-    *owner = LoadMenuA(g_instance, MAKEINTRESOURCEA(suffix ? MENU_SUFFIX : MENU_WORD));
+    *owner = LoadMenuA(g_instance, MAKEINTRESOURCEA(suffix ? IDM_MENU_SUFFIX : IDM_MENU_WORD));
     if (*owner) return GetSubMenu(*owner, 0);
     // Without the menu resources the same menu is made here.
     *owner = CreatePopupMenu();
@@ -124,7 +124,7 @@ static LRESULT EngineCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         case LBN_DBLCLK: CompleteLater(COMPLETE_FROM_LIST); break;
         case COMPLETE_FROM_LIST: ListDoubleClick(); break;
         case COMPLETE_FROM_INLINE: InlineDoubleClick(); break;
-        case 517: ShowContextMenu(window); break;
+        case LIST_CONTEXT_MENU: ShowContextMenu(window); break;
         default: break;
         }
         return 0;
@@ -217,7 +217,7 @@ static LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case WM_RBUTTONUP: {
             LRESULT item = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
             ListRightButtonUp((unsigned)item);
-            SendMessageA(g_typingWindows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, 517), (LPARAM)window);
+            SendMessageA(g_typingWindows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, LIST_CONTEXT_MENU), (LPARAM)window);
             break;
         }
         default: break;

@@ -20,6 +20,8 @@ void RefitInlineWindow(void);
 // The notification code, on the list box's id, of the posted message that applies the window
 // changes asked for while the engine took the queued keys.
 enum { APPLY_WINDOW_CHANGES = 0x7F03 };
+// The notification code, on the list box's id, by which the list asks for its context menu.
+enum { LIST_CONTEXT_MENU = 517 };
 void ApplyWindowChanges(void);
 // Gives a window a new size, keeping its place; applied with the other changes.
 void DeskResizeWindow(int window, int width, int height);

@@ -19,22 +19,22 @@ struct DecisionCase {
 
 const DecisionCase kDecisionCases[] = {
     // List hidden: nothing is withheld, whatever else the word says.
-    {"hidden, all bits, Space", 0x7C01, HOOK_VK_SPACE, KEY_PASS},
-    {"hidden, all bits, Enter", 0x7C01, HOOK_VK_RETURN, KEY_PASS},
-    {"hidden, all bits, Tab", 0x7C01, HOOK_VK_TAB, KEY_PASS},
-    {"hidden, all bits, Up", 0x7C01, HOOK_VK_UP, KEY_PASS},
-    {"hidden, all bits, Left", 0x7C01, HOOK_VK_LEFT, KEY_PASS},
+    {"hidden, all bits, Space", 0x7C01, VK_CODE_SPACE, KEY_PASS},
+    {"hidden, all bits, Enter", 0x7C01, VK_CODE_ENTER, KEY_PASS},
+    {"hidden, all bits, Tab", 0x7C01, VK_CODE_TAB, KEY_PASS},
+    {"hidden, all bits, Up", 0x7C01, VK_CODE_UP, KEY_PASS},
+    {"hidden, all bits, Left", 0x7C01, VK_CODE_LEFT, KEY_PASS},
     {"hidden, all bits, 5", 0x7C01, '5', KEY_PASS},
     // Vertical list: Up and Down move in it; Left and Right reach the application.
-    {"vertical Up", kVisible, HOOK_VK_UP, KEY_EAT},
-    {"vertical Down", kVisible, HOOK_VK_DOWN, KEY_EAT},
-    {"vertical Left", kVisible, HOOK_VK_LEFT, KEY_PASS},
-    {"vertical Right", kVisible, HOOK_VK_RIGHT, KEY_PASS},
+    {"vertical Up", kVisible, VK_CODE_UP, KEY_EAT},
+    {"vertical Down", kVisible, VK_CODE_DOWN, KEY_EAT},
+    {"vertical Left", kVisible, VK_CODE_LEFT, KEY_PASS},
+    {"vertical Right", kVisible, VK_CODE_RIGHT, KEY_PASS},
     // Horizontal list: the reverse.
-    {"horizontal Up", kVisible | HF_HORIZONTAL_LIST, HOOK_VK_UP, KEY_PASS},
-    {"horizontal Down", kVisible | HF_HORIZONTAL_LIST, HOOK_VK_DOWN, KEY_PASS},
-    {"horizontal Left", kVisible | HF_HORIZONTAL_LIST, HOOK_VK_LEFT, KEY_EAT},
-    {"horizontal Right", kVisible | HF_HORIZONTAL_LIST, HOOK_VK_RIGHT, KEY_EAT},
+    {"horizontal Up", kVisible | HF_HORIZONTAL_LIST, VK_CODE_UP, KEY_PASS},
+    {"horizontal Down", kVisible | HF_HORIZONTAL_LIST, VK_CODE_DOWN, KEY_PASS},
+    {"horizontal Left", kVisible | HF_HORIZONTAL_LIST, VK_CODE_LEFT, KEY_EAT},
+    {"horizontal Right", kVisible | HF_HORIZONTAL_LIST, VK_CODE_RIGHT, KEY_EAT},
     // Main-keyboard digits with number keys on, '0' included; never the keypad.
     {"numbers 0", kVisible | HF_NUMBER_KEYS, '0', KEY_EAT},
     {"numbers 1", kVisible | HF_NUMBER_KEYS, '1', KEY_EAT},
@@ -46,23 +46,23 @@ const DecisionCase kDecisionCases[] = {
     {"numbers off 1", kVisible, '1', KEY_PASS},
     {"numbers off, others on, 0", kVisible | 0x7800, '0', KEY_PASS},
     // Completion keys by their own bits, each independent of the others.
-    {"Space completes, Space", kVisible | HF_SPACE_COMPLETES, HOOK_VK_SPACE, KEY_EAT},
-    {"Space completes, Enter", kVisible | HF_SPACE_COMPLETES, HOOK_VK_RETURN, KEY_PASS},
-    {"Space completes, Tab", kVisible | HF_SPACE_COMPLETES, HOOK_VK_TAB, KEY_PASS},
-    {"Enter completes, Enter", kVisible | HF_ENTER_COMPLETES, HOOK_VK_RETURN, KEY_EAT},
-    {"Enter completes, Space", kVisible | HF_ENTER_COMPLETES, HOOK_VK_SPACE, KEY_PASS},
-    {"Tab completes, Tab", kVisible | HF_TAB_COMPLETES, HOOK_VK_TAB, KEY_EAT},
-    {"Tab completes, Space", kVisible | HF_TAB_COMPLETES, HOOK_VK_SPACE, KEY_PASS},
-    {"no completion key, Space", kVisible, HOOK_VK_SPACE, KEY_PASS},
+    {"Space completes, Space", kVisible | HF_SPACE_COMPLETES, VK_CODE_SPACE, KEY_EAT},
+    {"Space completes, Enter", kVisible | HF_SPACE_COMPLETES, VK_CODE_ENTER, KEY_PASS},
+    {"Space completes, Tab", kVisible | HF_SPACE_COMPLETES, VK_CODE_TAB, KEY_PASS},
+    {"Enter completes, Enter", kVisible | HF_ENTER_COMPLETES, VK_CODE_ENTER, KEY_EAT},
+    {"Enter completes, Space", kVisible | HF_ENTER_COMPLETES, VK_CODE_SPACE, KEY_PASS},
+    {"Tab completes, Tab", kVisible | HF_TAB_COMPLETES, VK_CODE_TAB, KEY_EAT},
+    {"Tab completes, Space", kVisible | HF_TAB_COMPLETES, VK_CODE_SPACE, KEY_PASS},
+    {"no completion key, Space", kVisible, VK_CODE_SPACE, KEY_PASS},
     // Letters, Escape and Backspace always reach the engine's application.
     {"all bits, letter", 0xFC01, kVkA, KEY_PASS},
     {"all bits, Escape", 0xFC01, kVkEscape, KEY_PASS},
     {"all bits, Backspace", 0xFC01, kVkBack, KEY_PASS},
     // Bit 0 means nothing: the same answers without it.
-    {"no bit 0, vertical Up", HF_LIST_VISIBLE, HOOK_VK_UP, KEY_EAT},
-    {"no bit 0, Space", HF_LIST_VISIBLE | HF_SPACE_COMPLETES, HOOK_VK_SPACE, KEY_EAT},
+    {"no bit 0, vertical Up", HF_LIST_VISIBLE, VK_CODE_UP, KEY_EAT},
+    {"no bit 0, Space", HF_LIST_VISIBLE | HF_SPACE_COMPLETES, VK_CODE_SPACE, KEY_EAT},
     // Bits above the word do not switch anything on.
-    {"high bits only, Space", 0x7FFF0000 | HF_SPACE_COMPLETES, HOOK_VK_SPACE, KEY_PASS},
+    {"high bits only, Space", 0x7FFF0000 | HF_SPACE_COMPLETES, VK_CODE_SPACE, KEY_PASS},
 };
 
 TEST(KeyDecision, WithholdTable) {
