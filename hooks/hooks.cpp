@@ -7,6 +7,7 @@
 
 #include "shared/key_decision.h"
 #include "shared/lexora_protocol.h"
+#include "shared/text.h"
 
 // Per-process: empty in the other processes the system maps this library into, where the
 // mouse callback still hands its (empty) handle to CallNextHookEx, which ignores it.

@@ -66,21 +66,3 @@ inline KeyDecision DecideKeyEvent(int flags, int vk, KeyEventKind kind) {
     if ((flags & HF_HOLD_KEYS) && UmKeyCode(kind) != 0) return KEY_EAT;
     return DecideKey(flags, vk);
 }
-
-// Writes value in decimal (the "DEBUG ERROR" box shows the system's error number this way);
-// returns the length, 0 when the buffer cannot hold all digits and the terminator.
-inline int FormatDecimal(unsigned long value, char* buffer, int capacity) {
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = (char)('0' + value % 10);
-        value /= 10;
-    } while (value);
-    if (!buffer || capacity <= n) {
-        if (buffer && capacity > 0) buffer[0] = 0;
-        return 0;
-    }
-    for (int i = 0; i < n; i++) buffer[i] = digits[n - 1 - i];
-    buffer[n] = 0;
-    return n;
-}

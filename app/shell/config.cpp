@@ -74,7 +74,7 @@ int ProvisionConfigFolder(void) {
         int count = ListFiles(pattern, names);
         char name[CONFIG_PATH_CAPACITY];
         for (int n = 1; n <= count; n++) {
-            if (!ListEntry(names, n, name, sizeof name)) break;
+            if (!ListField(names, n, name, sizeof name)) break;
             if (!IsWordListName(name)) continue;
             char from[CONFIG_PATH_CAPACITY], to[CONFIG_PATH_CAPACITY];
             CopyText(from, programFolder);

@@ -106,21 +106,3 @@ int* SettingInt(Settings& s, const SettingInfo& info) {
 char* SettingText(Settings& s, const SettingInfo& info) {
     return reinterpret_cast<char*>(&s) + info.offset;
 }
-
-int ParseSettingInt(const char* text) {
-    if (!text) return 0;
-    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' ||
-           *text == '\f')
-        text++;
-    bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
-    long long value = 0;
-    for (; *text >= '0' && *text <= '9'; text++) {
-        value = value * 10 + (*text - '0');
-        if (value > (long long)INT_MAX + 1) value = (long long)INT_MAX + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return (int)value;
-}

@@ -74,6 +74,3 @@ extern const int kLoadedSettingCount;
 int* SettingInt(Settings& s, const SettingInfo& info);
 char* SettingText(Settings& s, const SettingInfo& info);
 
-// Decimal conversion as stored values are read: leading blanks and a sign, stops at the
-// first non-digit, no digits gives 0, saturates at the 32-bit limits.
-int ParseSettingInt(const char* text);

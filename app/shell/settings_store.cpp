@@ -97,7 +97,7 @@ int WriteSettingText(const char* name, const char* text, const char* section) {
 
 int WriteSettingInt(int value, const char* name) {
     char text[16];
-    FormatInt(value, text, sizeof text);
+    FormatDecimal(value, text, sizeof text);
     return WriteSettingText(name, text, "Settings");
 }
 

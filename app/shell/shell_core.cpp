@@ -1,5 +1,7 @@
 #include "app/shell/shell_core.h"
 
+#include "shared/text.h"
+
 #include "shared/bounded.h"
 
 int CutAfterLastBackslash(const char* path, char* out, int capacity) {
@@ -28,54 +30,16 @@ int AppendFileName(char* list, int capacity, const char* name) {
     return 1;
 }
 
-int ListEntry(const char* list, int n, char* out, int capacity) {
-    if (!out || capacity <= 0) return 0;
-    out[0] = 0;
-    if (!list || n < 1) return 0;
-    // The list is read as if a comma stood in front of it: entry n follows the n-th comma.
-    int commas = 1;
-    const char* p = list;
-    while (commas < n && *p) {
-        if (*p == ',') commas++;
-        p++;
-    }
-    if (commas < n || !*p) return 0;
-    int length = 0;
-    while (p[length] && p[length] != ',' && length < capacity - 1) {
-        out[length] = p[length];
-        length++;
-    }
-    out[length] = 0;
-    return length;
-}
-
-int FormatInt(int value, char* out, int capacity) {
-    char digits[12];
-    int count = 0;
-    // Work in unsigned so INT_MIN has a magnitude.
-    unsigned magnitude = value < 0 ? 0u - (unsigned)value : (unsigned)value;
-    do {
-        digits[count++] = (char)('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    char text[13];
-    int length = 0;
-    if (value < 0) text[length++] = '-';
-    while (count) text[length++] = digits[--count];
-    text[length] = 0;
-    return CopyBounded(out, capacity, text);
-}
-
 void LoadSettings(Settings& s, SettingReadFn read, void* context) {
     char buffer[SETTING_TEXT_CAPACITY];
     for (int i = 0; i < kLoadedSettingCount; i++) {
         const SettingInfo& info = kLoadedSettings[i];
         if (info.kind == SETTING_INT) {
             int* field = SettingInt(s, info);
-            FormatInt(*field, buffer, sizeof buffer);
+            FormatDecimal(*field, buffer, sizeof buffer);
             read(context, info.name, buffer);
             buffer[SETTING_TEXT_CAPACITY - 1] = 0;
-            *field = ParseSettingInt(buffer);
+            *field = ParseDecimal(buffer, -1);
         } else {
             char* field = SettingText(s, info);
             CopyText(buffer, field);
@@ -92,7 +56,7 @@ void SaveSettings(const Settings& s, SettingWriteFn write, void* context) {
     for (int i = 0; i < kSavedSettingCount; i++) {
         const SettingInfo& info = kSavedSettings[i];
         if (info.kind == SETTING_INT) {
-            FormatInt(*SettingInt(values, info), buffer, sizeof buffer);
+            FormatDecimal(*SettingInt(values, info), buffer, sizeof buffer);
             write(context, info.name, buffer, "Settings");
         } else {
             write(context, info.name, SettingText(values, info), "Settings");

@@ -15,12 +15,7 @@ int CutAfterLastBackslash(const char* path, char* out, int capacity);
 // so a cut never leaves half a file name to be copied; returns 1 when the entry fit.
 int AppendFileName(char* list, int capacity, const char* name);
 
-// The n-th (from 1) comma-separated entry of list into out; returns its length, 0 when the
-// list has no n-th entry.
-int ListEntry(const char* list, int n, char* out, int capacity);
 
-// Signed decimal text of value; returns the length. out needs 12 bytes.
-int FormatInt(int value, char* out, int capacity);
 
 // The two sides of the settings store. read: name, buffer of SETTING_TEXT_CAPACITY holding the
 // default on entry; it leaves the stored text (or the default) there. write: name, text, section.

@@ -21,7 +21,7 @@ static void ClearCompletedFlags(void) {
     g_typing.suffixCompleted = 0;
 }
 
-static int ListEntry(int index, char* out, int capacity) {
+static int ListBoxEntry(int index, char* out, int capacity) {
     if (index < 0) return 0;
     return DeskListText(index, out, capacity) >= 0;
 }
@@ -41,7 +41,7 @@ static void LookUp(void) {
 
 static void RemainderFromFirstEntry(void) {
     char entry[ENTRY_CAPACITY];
-    if (ListEntry(0, entry, sizeof entry)) SetRemainder(entry);
+    if (ListBoxEntry(0, entry, sizeof entry)) SetRemainder(entry);
 }
 
 // The first lookup of a word with matches anchors the list at the caret as it was before
@@ -129,12 +129,12 @@ static void ChooseEntry(int vk, int down) {
     if (vk >= '0' && vk <= '9' && vk != g_settings.LexoraKey) {
         int n = vk - '0';
         if (DeskWindowVisible(DESK_MAIN_WINDOW) && n >= 1 && n <= DeskListCount() &&
-            ListEntry(n - 1, entry, sizeof entry)) {
+            ListBoxEntry(n - 1, entry, sizeof entry)) {
             SetRemainder(entry);
             have = 1;
         }
     } else {
-        have = ListEntry(g_typing.selectedIndex, entry, sizeof entry);
+        have = ListBoxEntry(g_typing.selectedIndex, entry, sizeof entry);
     }
     if (have)
         CompleteWith(entry, FROM_KEYBOARD);
@@ -184,7 +184,7 @@ static void Backspace(int down) {
     PlaceFilledList();
     DeskShowWindow(DESK_INLINE_WINDOW, g_settings.ShowInline == 1);
     char entry[ENTRY_CAPACITY];
-    if (ListEntry(0, entry, sizeof entry)) {
+    if (ListBoxEntry(0, entry, sizeof entry)) {
         SetRemainder(entry);
         SpeakLookup();
     }
@@ -217,7 +217,7 @@ static void MoveSelection(int forward) {
     }
     DeskListSelect(g_typing.selectedIndex);
     char entry[ENTRY_CAPACITY];
-    if (ListEntry(g_typing.selectedIndex, entry, sizeof entry)) SetRemainder(entry);
+    if (ListBoxEntry(g_typing.selectedIndex, entry, sizeof entry)) SetRemainder(entry);
     if (g_settings.SpeakEnabled) {
         SetPendingWord2(g_typing.currentWord, g_typing.remainder);
         if (g_settings.SpeakSelection) SpeakWord(g_speech.pendingWord, 1);
@@ -240,7 +240,7 @@ static void ArrowKey(int vk, int down) {
 static void EscapeKey(int down) {
     if (!down) return;
     char entry[ENTRY_CAPACITY];
-    int suffixShown = ListEntry(g_typing.selectedIndex, entry, sizeof entry) && entry[0] == '-';
+    int suffixShown = ListBoxEntry(g_typing.selectedIndex, entry, sizeof entry) && entry[0] == '-';
     if (g_typing.typing && !suffixShown) {
         HideList();
         ClearCompletedFlags();
@@ -286,7 +286,7 @@ static void OrdinaryKey(int vk, int scan, int down) {
     if (g_typing.anchoredHeight < g_typing.caretHeight && DeskWindowVisible(DESK_MAIN_WINDOW)) {
         PlaceList();
         char entry[ENTRY_CAPACITY];
-        if (ListEntry(0, entry, sizeof entry)) {
+        if (ListBoxEntry(0, entry, sizeof entry)) {
             SetRemainder(entry);
         } else {
             g_typing.remainder[0] = 0;

@@ -8,6 +8,7 @@
 #include "app/typing/engine.h"
 #include "app/typing/speech.h"
 #include "shared/bounded.h"
+#include "shared/text.h"
 #include "store/vocabank.h"
 
 int PageSize(void) {
@@ -17,25 +18,7 @@ int PageSize(void) {
     return page;
 }
 
-int MatchField(int n, char* out, int capacity) {
-    if (capacity > 0) out[0] = 0;
-    if (n < 1) return 0;
-    // The result text as if a comma stood in front of it, cut to the buffer's size.
-    const char* p = g_typing.matches;
-    const char* end = g_typing.matches + strnlen(g_typing.matches, MATCH_CAPACITY - 1);
-    for (int commas = 1; commas < n; commas++) {
-        const char* comma = (const char*)memchr(p, ',', end - p);
-        if (!comma) return 0;
-        p = comma + 1;
-    }
-    const char* stop = (const char*)memchr(p, ',', end - p);
-    int length = (int)((stop ? stop : end) - p);
-    if (length >= capacity) length = capacity - 1;
-    if (length <= 0) return 0;
-    memcpy(out, p, length);
-    out[length] = 0;
-    return 1;
-}
+int MatchField(int n, char* out, int capacity) { return ListField(g_typing.matches, n, out, capacity) > 0; }
 
 // Puts matches first..last into the list box; measured, the widest of them sets the list's
 // width (refilling what was just measured gives the same width, so it is not measured again).

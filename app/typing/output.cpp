@@ -9,6 +9,8 @@
 #include "app/typing/key_router.h"
 #include "app/typing/speech.h"
 #include "shared/bounded.h"
+#include "shared/key_codes.h"
+#include "shared/text.h"
 
 static int IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -67,16 +69,6 @@ int InjectKeys(const char* sequence) {
     return injected;
 }
 
-// Appends one character to a sequence being built; 0 when it is full.
-static int Put(char* out, int capacity, int* length, const char* text) {
-    int n = (int)strlen(text);
-    if (*length + n > capacity - 1) return 0;
-    memcpy(out + *length, text, n);
-    *length += n;
-    out[*length] = 0;
-    return 1;
-}
-
 int TextToKeys(const char* text, char* out, int capacity) {
     if (capacity <= 0) return 0;
     out[0] = 0;
@@ -88,7 +80,7 @@ int TextToKeys(const char* text, char* out, int capacity) {
             int n = 0;
             while (n < 5 && text[i + n]) { escape[n] = text[i + n]; n++; }
             escape[n] = 0;
-            if (!Put(out, capacity, &length, escape)) break;
+            if (!AppendWhole(out, capacity, &length, escape)) break;
             i += n;
             continue;
         }
@@ -96,8 +88,8 @@ int TextToKeys(const char* text, char* out, int capacity) {
         i++;
         if (key < 0 || (key & 0xFF) == 0) continue;   // the layout cannot type it
         char vk[2] = {(char)(key & 0xFF), 0};
-        if ((key & 0x100) && !Put(out, capacity, &length, KEYS_SHIFT)) break;
-        if (!Put(out, capacity, &length, vk)) break;
+        if ((key & 0x100) && !AppendWhole(out, capacity, &length, KEYS_SHIFT)) break;
+        if (!AppendWhole(out, capacity, &length, vk)) break;
     }
     return length;
 }
@@ -132,12 +124,12 @@ int SuffixKeys(const char* suffix, char* out, int capacity) {
     if (capacity <= 0) return 0;
     out[0] = 0;
     int length = 0;
-    if (g_settings.InsertSpaceAtEnd) Put(out, capacity, &length, KEYS_BACKSPACE);   // the completion's space
+    if (g_settings.InsertSpaceAtEnd) AppendWhole(out, capacity, &length, KEYS_BACKSPACE);   // the completion's space
     const char* replacement;
     const char* rest;
     int back = JoinSuffix(g_typing.lastCompletion, suffix, &replacement, &rest);
-    for (int i = 0; i < back; i++) Put(out, capacity, &length, KEYS_BACKSPACE);
-    Put(out, capacity, &length, replacement);
+    for (int i = 0; i < back; i++) AppendWhole(out, capacity, &length, KEYS_BACKSPACE);
+    AppendWhole(out, capacity, &length, replacement);
     return length + TextToKeys(rest, out + length, capacity - length);
 }
 
@@ -220,9 +212,9 @@ static void UndoSuffix(void) {
     keys[0] = 0;
     int length = 0;
     int back = (int)strlen(now) - same + (g_settings.InsertSpaceAtEnd ? 1 : 0);
-    for (int i = 0; i < back; i++) Put(keys, sizeof keys, &length, KEYS_BACKSPACE);
+    for (int i = 0; i < back; i++) AppendWhole(keys, sizeof keys, &length, KEYS_BACKSPACE);
     length += TextToKeys(base + same, keys + length, (int)sizeof keys - length);
-    if (g_settings.InsertSpaceAtEnd) Put(keys, sizeof keys, &length, KEYS_SPACE);
+    if (g_settings.InsertSpaceAtEnd) AppendWhole(keys, sizeof keys, &length, KEYS_SPACE);
     InjectKeys(keys);   // our own keys never reach the engine: its state is set here
     CopyText(g_typing.lastCompletion, base);
     CopyText(g_typing.lastPrefix, g_typing.suffixBasePrefix);

@@ -15,6 +15,7 @@
 #include "app/typing/windows_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
+#include "shared/text.h"
 
 WNDPROC g_previousListProc;
 
@@ -146,17 +147,6 @@ LRESULT TypingCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-// Decimal text of a small non-negative number.
-static void NumberText(int value, char* out, int capacity) {
-    char digits[12];
-    int n = 0;
-    if (value < 0) value = 0;
-    do { digits[n++] = (char)('0' + value % 10); value /= 10; } while (value && n < 11);
-    int length = 0;
-    while (n > 0 && length < capacity - 1) out[length++] = digits[--n];
-    out[length] = 0;
-}
-
 void DrawListItem(const DRAWITEMSTRUCT* item) {
     if (!(item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT | ODA_FOCUS))) return;
     int selected = (item->itemState & ODS_SELECTED) != 0;
@@ -176,7 +166,7 @@ void DrawListItem(const DRAWITEMSTRUCT* item) {
     int y = (item->rcItem.top + item->rcItem.bottom - height) / 2;
     // The number is the one the number keys choose: 1 for the first entry of every page.
     char number[16];
-    NumberText((int)item->itemID + 1, number, sizeof number);
+    FormatDecimal((int)item->itemID + 1, number, sizeof number);
     AppendText(number, ".");
     TextOutA(dc, item->rcItem.left + 2, y, number, (int)strlen(number));
     char text[1024];

@@ -116,30 +116,4 @@ TEST(KeyDecision, PackHalves) {
         EXPECT_EQ(c.packed, PackHalves(c.high, c.low)) << c.high << " " << c.low;
 }
 
-struct DecimalCase {
-    unsigned long value;
-    int capacity;
-    const char* text;
-};
-
-const DecimalCase kDecimalCases[] = {
-    {0, 24, "0"},
-    {5, 24, "5"},
-    {1428, 24, "1428"},            // ERROR_HOOK_NEEDS_HMOD
-    {4294967295UL, 24, "4294967295"},
-    {1428, 5, "1428"},             // exactly fits with its terminator
-    {1428, 4, ""},                 // a cut number would be a different number
-    {7, 1, ""},
-};
-
-TEST(KeyDecision, FormatDecimal) {
-    for (const DecimalCase& c : kDecimalCases) {
-        char buffer[24];
-        std::memset(buffer, 'x', sizeof buffer);
-        int length = FormatDecimal(c.value, buffer, c.capacity);
-        EXPECT_STREQ(c.text, buffer) << c.value;
-        EXPECT_EQ((int)std::strlen(c.text), length) << c.value;
-    }
-}
-
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell/shell_core.h"
+#include "shared/text.h"
 
 TEST(CutAfterLastBackslash, Table) {
     struct Case { const char* path; const char* folder; } cases[] = {
@@ -36,35 +37,6 @@ TEST(CutAfterLastBackslash, FolderThatDoesNotFitIsEmptyNotCut) {
     EXPECT_STREQ("C:\\a\\", out);
 }
 
-TEST(ListEntry, Table) {
-    struct Case { const char* list; int n; const char* entry; } cases[] = {
-        {"A.TXT,B.TXT,-.TXT,", 1, "A.TXT"},
-        {"A.TXT,B.TXT,-.TXT,", 2, "B.TXT"},
-        {"A.TXT,B.TXT,-.TXT,", 3, "-.TXT"},
-        {"A.TXT,B.TXT,-.TXT,", 4, ""},
-        {"A.TXT,B.TXT,-.TXT,", 0, ""},
-        {"A.TXT,B.TXT,-.TXT,", -1, ""},
-        {"", 1, ""},
-        {"only", 1, "only"},          // no trailing comma: up to the end
-        {"a,,b,", 2, ""},             // an empty entry
-        {"a,,b,", 3, "b"},
-    };
-    for (const Case& c : cases) {
-        char out[260] = "junk";
-        int length = ListEntry(c.list, c.n, out, sizeof out);
-        EXPECT_STREQ(c.entry, out) << c.list << " #" << c.n;
-        EXPECT_EQ((int)strlen(c.entry), length) << c.list << " #" << c.n;
-    }
-}
-
-TEST(ListEntry, LongEntryIsCutToTheBuffer) {
-    char out[4];
-    EXPECT_EQ(3, ListEntry("abcdef,g,", 1, out, sizeof out));
-    EXPECT_STREQ("abc", out);
-    EXPECT_EQ(1, ListEntry("abcdef,g,", 2, out, sizeof out));
-    EXPECT_STREQ("g", out);
-}
-
 TEST(AppendFileName, BuildsCommaTerminatedListOfWholeNames) {
     char list[16] = "";
     EXPECT_EQ(1, AppendFileName(list, sizeof list, "A.TXT"));
@@ -88,21 +60,8 @@ TEST(AppendFileName, FullListNeverPassesCapacity) {
     EXPECT_LE((int)strlen(list), FILE_LIST_CAPACITY - 1);
     EXPECT_EQ('Z', list[FILE_LIST_CAPACITY]);
     char entry[260];
-    EXPECT_EQ(5, ListEntry(list, 333, entry, sizeof entry));
-    EXPECT_EQ(0, ListEntry(list, 334, entry, sizeof entry));
-}
-
-TEST(FormatInt, Table) {
-    struct Case { int value; const char* text; } cases[] = {
-        {0, "0"}, {7, "7"}, {-1, "-1"}, {16777215, "16777215"}, {14578478, "14578478"},
-        {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"},
-    };
-    for (const Case& c : cases) {
-        char out[12];
-        EXPECT_EQ((int)strlen(c.text), FormatInt(c.value, out, sizeof out));
-        EXPECT_STREQ(c.text, out);
-        EXPECT_EQ(c.value, ParseSettingInt(out));
-    }
+    EXPECT_EQ(5, ListField(list, 333, entry, sizeof entry));
+    EXPECT_EQ(0, ListField(list, 334, entry, sizeof entry));
 }
 
 // A store in memory: names case-insensitive as in the registry and INI files; records the order.
