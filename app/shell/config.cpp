@@ -7,6 +7,7 @@
 #include "app/shell/shell.h"
 #include "app/shell/shell_core.h"
 #include "shared/bounded.h"
+#include "shared/text.h"
 
 // The Marvant library's entry point as this program calls it.
 typedef int(WINAPI* ConfigPathProc)(int mode, int second, const char* iniName, void*, void*, void*,

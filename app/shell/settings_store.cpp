@@ -8,6 +8,7 @@
 #include "app/shell/settings.h"
 #include "app/shell/shell_core.h"
 #include "shared/bounded.h"
+#include "shared/text.h"
 
 int g_storageMode = 1;
 
