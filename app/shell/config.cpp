@@ -1,3 +1,5 @@
+// Configuration start-up: the configuration folder from the Marvant library, registry or INI
+// mode from the program folder's Lexora.ini, and the word lists copied in where missing.
 #include "app/shell/config.h"
 
 #include <windows.h>

@@ -1,3 +1,5 @@
+// Lexora.exe's start: the single-copy and version checks, configuration, settings, hooks,
+// windows, speech, fonts and the tray icon in that order, the message loop, and shutdown.
 #include <windows.h>
 #include <commctrl.h>
 

@@ -1,3 +1,6 @@
+// The main window (class "LEXORA", the suggestion list's frame): its creation with the list
+// box and the inline window, the splash, and the window procedure that routes every hook
+// message, timer, command and owner-drawing request of the program.
 #include <windows.h>
 
 #include "app/resources/resource.h"

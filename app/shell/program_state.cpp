@@ -1,3 +1,4 @@
+// The program-wide flags and folders (program_state.h).
 #include "program_state.h"
 
 int g_disabled = 0;

@@ -1,3 +1,5 @@
+// The options in memory: one field per setting with its built-in default, and the tables
+// that give each setting its stored name, type and place in the loading and saving orders.
 #include "settings.h"
 
 #include <climits>

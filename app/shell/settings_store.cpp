@@ -1,3 +1,5 @@
+// The settings store on Win32: values as text in the registry or in Lexora.ini, read and
+// written one name at a time; the portable load and save orders are in shell_core.cpp.
 #include "app/shell/settings_store.h"
 
 #include <windows.h>

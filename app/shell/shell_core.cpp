@@ -1,3 +1,5 @@
+// The shell's portable helpers (shell_core.h): folder names, file-name lists, the settings
+// load and save orders over any store, and the first-run registry seed.
 #include "app/shell/shell_core.h"
 
 #include "shared/text.h"

@@ -1,3 +1,5 @@
+// The notification-area icon: added at start-up, its picture following the enabled state,
+// its menus on a click, and removed at shutdown.
 #include <windows.h>
 #include <shellapi.h>
 

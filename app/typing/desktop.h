@@ -63,7 +63,7 @@ void DeskSetCursorPos(int x, int y);
 
 // Worker threads. proc runs with arg; 0 when the thread could not be started.
 typedef unsigned (*DeskThreadProc)(void* arg);
-void* DeskStartThread(DeskThreadProc proc, void* arg, unsigned* threadId);
+void* DeskStartThread(DeskThreadProc proc, void* arg);
 // Lowest index among threads[0..count) that has ended, without waiting; -1 when none has
 // or the question fails.
 int DeskFirstEndedThread(void* const* threads, int count);

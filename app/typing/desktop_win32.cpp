@@ -311,7 +311,7 @@ static DWORD WINAPI ThreadTrampoline(LPVOID parameter) {
     return start.proc(start.arg);
 }
 
-void* DeskStartThread(DeskThreadProc proc, void* arg, unsigned* threadId) {
+void* DeskStartThread(DeskThreadProc proc, void* arg) {
     ThreadStart* start = (ThreadStart*)malloc(sizeof(ThreadStart));
     if (!start) return 0;
     start->proc = proc;
@@ -322,7 +322,6 @@ void* DeskStartThread(DeskThreadProc proc, void* arg, unsigned* threadId) {
         free(start);
         return 0;
     }
-    *threadId = id;
     return thread;
 }
 

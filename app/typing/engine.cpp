@@ -34,9 +34,9 @@ static void SpeakLookup(void) {
         SpeakWord(g_speech.pendingWord, 0);
 }
 
-static void LookUp(void) {
-    GetWordList(g_typing.currentWord, MATCH_COUNT, 0, g_typing.matches, MATCH_CAPACITY,
-                g_typing.nextLetters);
+void LookUpCurrentWord(void) {
+    char nextLetters[MATCH_CAPACITY];   // the store gives them; the list has no use for them
+    GetWordList(g_typing.currentWord, MATCH_COUNT, 0, g_typing.matches, MATCH_CAPACITY, nextLetters);
 }
 
 static void RemainderFromFirstEntry(void) {
@@ -61,7 +61,7 @@ static void AnchorWord(int x, int y, int height) {
 }
 
 static void LookupAndShowAt(int x, int y, int height) {
-    LookUp();
+    LookUpCurrentWord();
     if (FillPage(1, PageSize()) == 0) {
         // Nothing matches: the word stays, so Backspace can bring the matches back.
         SetRemainder("");
@@ -179,7 +179,7 @@ static void Backspace(int down) {
         return;
     }
     g_typing.currentWord[length - 1] = 0;
-    LookUp();
+    LookUpCurrentWord();
     if (FillPage(1, PageSize()) == 0) return;
     PlaceFilledList();
     DeskShowWindow(DESK_INLINE_WINDOW, g_settings.ShowInline == 1);

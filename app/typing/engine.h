@@ -21,7 +21,6 @@ enum CompletionSource { FROM_KEYBOARD = 1, FROM_MOUSE = 2 };
 
 struct LearnSlot {
     void* thread;          // set from the first start on; stays set after the worker ends
-    unsigned threadId;     // kept, not used
     int minLength;         // MinAutoLearnLength when the word was handed over
     char word[LEARN_WORD_CAPACITY];   // written only while no worker of this slot runs
 };
@@ -61,7 +60,6 @@ struct TypingState {
     int lookupDeferred;
     int deferredCaretX, deferredCaretY, deferredCaretHeight;
     char matches[MATCH_CAPACITY];
-    char nextLetters[MATCH_CAPACITY];   // the store fills it; nothing reads it
     // Suggestion list.
     int caretX, caretY, caretHeight;
     int anchorX, anchorY, anchoredHeight;
@@ -93,6 +91,8 @@ void RestoreLastCompletion(void);
 // in step. First, a key-down of another key while a selection key is still down completes
 // with that selection key (a key pressed before the last one is released).
 int EngineTakesKey(int vk, int down);
+// The matches of the current word into g_typing.matches.
+void LookUpCurrentWord(void);
 // The lookup a run of queued letters left to its last one, now.
 void EngineFlushLookup(void);
 // Timer ticks of the typing assistant (IDT_HIDE, IDT_SHIFT_RELEASE, the speech timers).

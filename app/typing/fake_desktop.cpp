@@ -367,7 +367,7 @@ void DeskSetCursorPos(int x, int y) {
     g_fake.cursorMoves++;
 }
 
-void* DeskStartThread(DeskThreadProc proc, void* arg, unsigned* threadId) {
+void* DeskStartThread(DeskThreadProc proc, void* arg) {
     // A closed thread's record is taken again, so long runs never run out.
     int index = 0;
     while (index < g_fake.threadCount && !g_fake.threads[index].closed) index++;
@@ -377,7 +377,6 @@ void* DeskStartThread(DeskThreadProc proc, void* arg, unsigned* threadId) {
     }
     FakeThread& t = g_fake.threads[index];
     t = FakeThread{proc, arg, 0, 0};
-    *threadId = (unsigned)(index + 1);
     g_fake.threadStarts++;
     if (g_fake.threadMode == FAKE_THREADS_AT_ONCE) {
         proc(arg);

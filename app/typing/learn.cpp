@@ -17,9 +17,7 @@ unsigned LearningWorker(void* argument) {
 static void StartWorker(LearnSlot* slot, const char* word) {
     CopyText(slot->word, word);
     slot->minLength = g_settings.MinAutoLearnLength;
-    unsigned id = 0;
-    slot->thread = DeskStartThread(LearningWorker, slot, &id);
-    slot->threadId = slot->thread ? id : 0;
+    slot->thread = DeskStartThread(LearningWorker, slot);
 }
 
 void Learn(char* word) {

@@ -238,8 +238,7 @@ void DeleteMenuEntry(void) {
     char entry[ENTRY_CAPACITY];
     int length = DeskListText(g_typing.menuIndex, entry, sizeof entry);
     if (length >= 0 && length < 260) DeleteWord(entry);
-    GetWordList(g_typing.currentWord, MATCH_COUNT, 0, g_typing.matches, MATCH_CAPACITY,
-                g_typing.nextLetters);
+    LookUpCurrentWord();
     if (FillPage(1, PageSize()) > 0) {
         g_typing.selectedIndex = 0;
         g_typing.pageStart = 1;
