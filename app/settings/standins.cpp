@@ -2,7 +2,7 @@
 // closes, keeps the open-dialog handle and disables typing while it is open.
 #include "app/resources/resource.h"
 #include "app/settings/settings_ui.h"
-#include "app/shell/program_state.h"
+#include "app/state/program_state.h"
 
 static int g_disabledWhenOpened;
 

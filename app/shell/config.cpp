@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "app/shell/program_state.h"
-#include "app/shell/settings_store.h"
+#include "app/state/program_state.h"
+#include "app/state/settings_store.h"
 #include "app/shell/shell.h"
 #include "app/shell/shell_core.h"
 #include "shared/bounded.h"

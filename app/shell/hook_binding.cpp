@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-#include "app/shell/program_state.h"
+#include "app/state/program_state.h"
 #include "app/shell/shell.h"
 #include "app/typing/key_router.h"
 #include "app/typing/typing.h"

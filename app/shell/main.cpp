@@ -5,9 +5,9 @@
 
 #include "app/resources/resource.h"
 #include "app/shell/config.h"
-#include "app/shell/program_state.h"
-#include "app/shell/settings.h"
-#include "app/shell/settings_store.h"
+#include "app/state/program_state.h"
+#include "app/state/settings.h"
+#include "app/state/settings_store.h"
 #include "app/shell/shell.h"
 #include "app/typing/typing.h"
 #include "shared/lexora_protocol.h"

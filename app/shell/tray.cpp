@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "app/resources/resource.h"
-#include "app/shell/program_state.h"
+#include "app/state/program_state.h"
 #include "app/shell/shell.h"
 #include "app/typing/typing.h"
 #include "shared/bounded.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/shell/settings.h"
-#include "app/shell/settings_store.h"
+#include "app/state/settings.h"
+#include "app/state/settings_store.h"
 #include "app/shell/shell.h"
 #include "app/typing/desktop.h"
 #include "app/typing/typing.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "app/shell/program_state.h"
-#include "app/shell/settings.h"
+#include "app/state/program_state.h"
+#include "app/state/settings.h"
 #include "app/typing/desktop.h"
 #include "app/typing/speech.h"
 #include "shared/bounded.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/shell/program_state.h"
-#include "app/shell/settings.h"
+#include "app/state/program_state.h"
+#include "app/state/settings.h"
 #include "app/typing/engine.h"
 #include "app/typing/key_router.h"
 #include "app/typing/speech.h"

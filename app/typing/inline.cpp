@@ -1,6 +1,6 @@
 // The inline window's rules: it shows the completion remainder right of the caret, as tall
 // as the caret (or twice FontSizeInline) and as wide as its text plus one caret height.
-#include "app/shell/settings.h"
+#include "app/state/settings.h"
 #include "app/typing/desktop.h"
 #include "app/typing/engine.h"
 #include "app/typing/speech.h"

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "app/shell/program_state.h"
-#include "app/shell/settings.h"
+#include "app/state/program_state.h"
+#include "app/state/settings.h"
 #include "app/typing/engine.h"
 #include "shared/key_decision.h"
 

@@ -1,6 +1,6 @@
 // Background learning: finished words go to the word store on short-lived workers, at most
 // five at a time, because rewriting a word file is too slow for the keyboard hook.
-#include "app/shell/settings.h"
+#include "app/state/settings.h"
 #include "app/typing/desktop.h"
 #include "app/typing/engine.h"
 #include "shared/bounded.h"

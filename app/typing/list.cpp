@@ -3,7 +3,7 @@
 // ends the word on a click elsewhere.
 #include <cstring>
 
-#include "app/shell/settings.h"
+#include "app/state/settings.h"
 #include "app/typing/desktop.h"
 #include "app/typing/engine.h"
 #include "app/typing/speech.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/shell/settings.h"
+#include "app/state/settings.h"
 #include "app/typing/desktop.h"
 #include "app/typing/engine.h"
 #include "app/typing/key_router.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/resources/resource.h"
-#include "app/shell/settings.h"
+#include "app/state/settings.h"
 #include "app/shell/shell.h"
 #include "app/typing/desktop.h"
 #include "app/typing/engine.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/settings.h"
+#include "app/state/settings.h"
 #include "app/typing/engine.h"
 #include "app/typing/fake_desktop.h"
 #include "store/vocabank.h"

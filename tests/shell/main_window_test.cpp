@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "app/shell/program_state.h"
-#include "app/shell/settings.h"
+#include "app/state/program_state.h"
+#include "app/state/settings.h"
 #include "app/shell/shell.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "app/shell/config.h"
-#include "app/shell/program_state.h"
-#include "app/shell/settings.h"
-#include "app/shell/settings_store.h"
+#include "app/state/program_state.h"
+#include "app/state/settings.h"
+#include "app/state/settings_store.h"
 #include "app/shell/shell_core.h"
+#include "app/state/settings_io.h"
 #include "shared/bounded.h"
 
 static const char kSettingsKey[] = "SOFTWARE\\Quorvane\\Lexora\\Settings";

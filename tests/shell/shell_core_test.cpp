@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell/shell_core.h"
+#include "app/state/settings_io.h"
 #include "shared/text.h"
 
 TEST(CutAfterLastBackslash, Table) {

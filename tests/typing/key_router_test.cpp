@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/program_state.h"
-#include "app/shell/settings.h"
+#include "app/state/program_state.h"
+#include "app/state/settings.h"
 #include "shared/key_decision.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/shell/settings.h"
+#include "app/state/settings.h"
 #include "store/vocabank.h"
 
 // The vocabulary of these tests.

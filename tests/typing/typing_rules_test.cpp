@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/shell/settings.h"
+#include "app/state/settings.h"
 #include "shared/bounded.h"
 
 struct PlaceCase {

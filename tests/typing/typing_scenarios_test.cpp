@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/shell/settings.h"
+#include "app/state/settings.h"
 #include "shared/lexora_protocol.h"
 
 TEST_F(TypingTest, TypingShowsMatchesBelowWhereTheWordBegan) {

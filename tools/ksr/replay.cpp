@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/shell/settings.h"
+#include "app/state/settings.h"
 #include "app/typing/engine.h"
 #include "app/typing/fake_desktop.h"
 #include "shared/bounded.h"

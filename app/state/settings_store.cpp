@@ -1,14 +1,14 @@
 // The settings store on Win32: values as text in the registry or in Lexora.ini, read and
 // written one name at a time; the portable load and save orders are in shell_core.cpp.
-#include "app/shell/settings_store.h"
+#include "app/state/settings_store.h"
 
 #include <windows.h>
 
 #include <cstdlib>
 
-#include "app/shell/program_state.h"
-#include "app/shell/settings.h"
-#include "app/shell/shell_core.h"
+#include "app/state/program_state.h"
+#include "app/state/settings.h"
+#include "app/state/settings_io.h"
 #include "shared/bounded.h"
 #include "shared/text.h"
 

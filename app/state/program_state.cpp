@@ -1,5 +1,5 @@
 // The program-wide flags and folders (program_state.h).
-#include "program_state.h"
+#include "app/state/program_state.h"
 
 int g_disabled = 0;
 int g_speechAvailable = 0;

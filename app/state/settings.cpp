@@ -1,6 +1,6 @@
 // The options in memory: one field per setting with its built-in default, and the tables
 // that give each setting its stored name, type and place in the loading and saving orders.
-#include "settings.h"
+#include "app/state/settings.h"
 
 #include <climits>
 #include <cstddef>
