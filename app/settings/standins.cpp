@@ -4,6 +4,7 @@
 #include "app/settings/settings_ui.h"
 #include "app/state/program_state.h"
 
+HWND g_settingsDialog;
 static int g_disabledWhenOpened;
 
 static INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

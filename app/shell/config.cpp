@@ -112,7 +112,7 @@ int ConfigurationStartup(void) {
     if (!marvant) {
         char text[200];
         CopyText(text, "Error opening MARVANT.DLL!  Cannot continue...\nCheck Installation and retry!");
-        MessageBoxA(NULL, text, g_programTitle, MB_OK | MB_ICONWARNING);
+        MessageBoxA(NULL, text, g_shell.programTitle, MB_OK | MB_ICONWARNING);
         return 0;
     }
     ConfigPathProc configPath = (ConfigPathProc)(void*)GetProcAddress(marvant, "ConfigPath");

@@ -6,12 +6,10 @@
 #include "app/state/program_state.h"
 #include "app/shell/shell.h"
 #include "app/typing/key_router.h"
-#include "app/typing/typing.h"
+#include "app/typing/typing_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
 
-static HMODULE g_hookLibrary;
-static HWINEVENTHOOK g_eventHook;
 
 typedef LRESULT(WINAPI* HookInstallProc)(void);
 
@@ -19,12 +17,9 @@ typedef LRESULT(WINAPI* HookInstallProc)(void);
 // thread that installed it, and every key of the desktop waits until that thread has answered.
 // So that thread never waits for the engine, the windows or the disk: it queues the key for the
 // user-interface thread (key_router.h) and returns.
-static HANDLE g_keyboardThread;
-static DWORD g_keyboardThreadId;
-static std::atomic<HWND> g_wakeWindow{NULL};
 
 static void WakeEngine(void) {
-    HWND window = g_wakeWindow.load();
+    HWND window = g_shell.wakeWindow.load();
     if (!window || !PostMessageA(window, UM_KEYS_QUEUED, 0, 0)) RouteWakeLost();
 }
 
@@ -48,11 +43,11 @@ static DWORD WINAPI KeyboardThread(LPVOID parameter) {
     KeyboardStart* start = (KeyboardStart*)parameter;
     WNDCLASSA keys = {};
     keys.lpfnWndProc = KeysWndProc;
-    keys.hInstance = g_instance;
+    keys.hInstance = g_shell.instance;
     keys.lpszClassName = LEXORA_KEYS_CLASS;
     RegisterClassA(&keys);
     // The hook library finds this window as the one its keyboard hook sends to.
-    HWND window = CreateWindowExA(0, LEXORA_KEYS_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, g_instance, NULL);
+    HWND window = CreateWindowExA(0, LEXORA_KEYS_CLASS, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, g_shell.instance, NULL);
     start->setKeyboard();
     SetEvent(start->ready);   // start is gone from here on
     MSG message;
@@ -65,9 +60,9 @@ static DWORD WINAPI KeyboardThread(LPVOID parameter) {
 // (the hook then sends to the main window, which queues the same way).
 static void InstallKeyboardHook(HookInstallProc setKeyboard) {
     KeyboardStart start = {setKeyboard, CreateEventA(NULL, TRUE, FALSE, NULL)};
-    g_keyboardThread = start.ready ? CreateThread(NULL, 0, KeyboardThread, &start, 0, &g_keyboardThreadId) : NULL;
-    if (g_keyboardThread) {
-        SetThreadPriority(g_keyboardThread, THREAD_PRIORITY_HIGHEST);
+    g_shell.keyboardThread = start.ready ? CreateThread(NULL, 0, KeyboardThread, &start, 0, &g_shell.keyboardThreadId) : NULL;
+    if (g_shell.keyboardThread) {
+        SetThreadPriority(g_shell.keyboardThread, THREAD_PRIORITY_HIGHEST);
         WaitForSingleObject(start.ready, INFINITE);
     } else {
         setKeyboard();
@@ -76,15 +71,15 @@ static void InstallKeyboardHook(HookInstallProc setKeyboard) {
 }
 
 static void StopKeyboardThread(void) {
-    if (!g_keyboardThread) return;
-    PostThreadMessageA(g_keyboardThreadId, WM_QUIT, 0, 0);
-    WaitForSingleObject(g_keyboardThread, 5000);
-    CloseHandle(g_keyboardThread);
-    g_keyboardThread = NULL;
+    if (!g_shell.keyboardThread) return;
+    PostThreadMessageA(g_shell.keyboardThreadId, WM_QUIT, 0, 0);
+    WaitForSingleObject(g_shell.keyboardThread, 5000);
+    CloseHandle(g_shell.keyboardThread);
+    g_shell.keyboardThread = NULL;
 }
 
 void SetKeyWakeWindow(HWND window) {
-    g_wakeWindow.store(window);
+    g_shell.wakeWindow.store(window);
     // Keys that came while there was no window yet are waiting.
     if (window) PostMessageA(window, UM_KEYS_QUEUED, 0, 0);
 }
@@ -100,14 +95,14 @@ int BindHookLibrary(void) {
     char path[PATH_CAPACITY];
     CopyText(path, g_programFolder);
     AppendText(path, "HOOKS.DLL");
-    g_hookLibrary = g_programFolder[0] ? LoadLibraryA(path) : NULL;
-    if (!g_hookLibrary) return HookError("Cannot Access Support Library HOOKS.DLL!", "Lexora");
-    WINEVENTPROC eventProc = (WINEVENTPROC)(void*)GetProcAddress(g_hookLibrary, "WinEventProc");
+    g_shell.hookLibrary = g_programFolder[0] ? LoadLibraryA(path) : NULL;
+    if (!g_shell.hookLibrary) return HookError("Cannot Access Support Library HOOKS.DLL!", "Lexora");
+    WINEVENTPROC eventProc = (WINEVENTPROC)(void*)GetProcAddress(g_shell.hookLibrary, "WinEventProc");
     if (!eventProc) return HookError("Cannot Access Support Library Function in HOOKS.DLL!", "Lexora");
-    g_eventHook = SetWinEventHook(EVENT_SYSTEM_MENUPOPUPSTART, EVENT_OBJECT_LOCATIONCHANGE, g_hookLibrary,
+    g_shell.eventHook = SetWinEventHook(EVENT_SYSTEM_MENUPOPUPSTART, EVENT_OBJECT_LOCATIONCHANGE, g_shell.hookLibrary,
                                   eventProc, 0, 0, WINEVENT_INCONTEXT | WINEVENT_SKIPOWNTHREAD);
-    HookInstallProc setMouse = (HookInstallProc)(void*)GetProcAddress(g_hookLibrary, "SetMouseProc");
-    HookInstallProc setKeyboard = (HookInstallProc)(void*)GetProcAddress(g_hookLibrary, "SetKeyboardProc");
+    HookInstallProc setMouse = (HookInstallProc)(void*)GetProcAddress(g_shell.hookLibrary, "SetMouseProc");
+    HookInstallProc setKeyboard = (HookInstallProc)(void*)GetProcAddress(g_shell.hookLibrary, "SetKeyboardProc");
     if (!setMouse)
         return HookError("Cannot Access Support Library Function in SetMouseProc in HOOKS.DLL!", "1");
     setMouse();
@@ -118,17 +113,17 @@ int BindHookLibrary(void) {
 }
 
 void UnbindHookLibrary(void) {
-    if (g_eventHook) {
-        UnhookWinEvent(g_eventHook);
-        g_eventHook = NULL;
+    if (g_shell.eventHook) {
+        UnhookWinEvent(g_shell.eventHook);
+        g_shell.eventHook = NULL;
     }
-    if (!g_hookLibrary) return;
-    HookInstallProc killMouse = (HookInstallProc)(void*)GetProcAddress(g_hookLibrary, "KillMouseProc");
-    HookInstallProc killKeyboard = (HookInstallProc)(void*)GetProcAddress(g_hookLibrary, "KillKeyboardProc");
+    if (!g_shell.hookLibrary) return;
+    HookInstallProc killMouse = (HookInstallProc)(void*)GetProcAddress(g_shell.hookLibrary, "KillMouseProc");
+    HookInstallProc killKeyboard = (HookInstallProc)(void*)GetProcAddress(g_shell.hookLibrary, "KillKeyboardProc");
     if (killMouse) killMouse();
     if (killKeyboard) killKeyboard();
-    g_wakeWindow.store(NULL);
+    g_shell.wakeWindow.store(NULL);
     StopKeyboardThread();
-    FreeLibrary(g_hookLibrary);
-    g_hookLibrary = NULL;
+    FreeLibrary(g_shell.hookLibrary);
+    g_shell.hookLibrary = NULL;
 }

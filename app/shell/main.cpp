@@ -9,17 +9,13 @@
 #include "app/state/settings.h"
 #include "app/state/settings_store.h"
 #include "app/shell/shell.h"
-#include "app/typing/typing.h"
+#include "app/typing/typing_core.h"
+#include "app/typing/typing_win32.h"
 #include "shared/lexora_protocol.h"
 #include "store/vocabank.h"
 
-HINSTANCE g_instance;
-char g_programTitle[TITLE_CAPACITY];
-char g_mainClass[TITLE_CAPACITY];
-char g_inlineTitle[TITLE_CAPACITY];
-char g_inlineClass[TITLE_CAPACITY];
 
-static void ErrorBox(const char* text) { MessageBoxA(NULL, text, g_programTitle, MB_OK | MB_ICONERROR); }
+static void ErrorBox(const char* text) { MessageBoxA(NULL, text, g_shell.programTitle, MB_OK | MB_ICONERROR); }
 
 static int Shutdown(int exitCode) {
     UnbindHookLibrary();
@@ -32,16 +28,16 @@ static int Shutdown(int exitCode) {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    g_instance = instance;
-    LoadStringA(instance, IDS_PROGRAM_TITLE, g_programTitle, TITLE_CAPACITY);
-    LoadStringA(instance, IDS_MAIN_CLASS, g_mainClass, TITLE_CAPACITY);
-    LoadStringA(instance, IDS_INLINE_TITLE, g_inlineTitle, TITLE_CAPACITY);
-    LoadStringA(instance, IDS_INLINE_CLASS, g_inlineClass, TITLE_CAPACITY);
+    g_shell.instance = instance;
+    LoadStringA(instance, IDS_PROGRAM_TITLE, g_shell.programTitle, TITLE_CAPACITY);
+    LoadStringA(instance, IDS_MAIN_CLASS, g_shell.mainClass, TITLE_CAPACITY);
+    LoadStringA(instance, IDS_INLINE_TITLE, g_shell.inlineTitle, TITLE_CAPACITY);
+    LoadStringA(instance, IDS_INLINE_CLASS, g_shell.inlineClass, TITLE_CAPACITY);
 
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
-    if (FindWindowA(g_mainClass, NULL)) return 0;
+    if (FindWindowA(g_shell.mainClass, NULL)) return 0;
 
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
@@ -59,8 +55,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     if (!BindHookLibrary()) return 0;
     if (!CreateProgramWindows()) return 0;
-    AttachTypingWindows(g_mainWindow, g_listBox, g_inlineWindow);
-    SetKeyWakeWindow(g_mainWindow);
+    SetKeyWakeWindow(g_windows.main);
 
     ShowSplash();
     if (StartSpeechProgram()) {
@@ -73,8 +68,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     if (!CreateFonts()) return 0;
     if (!AddTrayIcon()) return 0;
-    SetTimer(g_mainWindow, IDT_TOGGLE_HOTKEY, 200, NULL);
-    SetTimer(g_mainWindow, IDT_SETTINGS_HOTKEY, 200, NULL);
+    SetTimer(g_windows.main, IDT_TOGGLE_HOTKEY, 200, NULL);
+    SetTimer(g_windows.main, IDT_SETTINGS_HOTKEY, 200, NULL);
 
     HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_ACCELERATORS));
     MSG message;

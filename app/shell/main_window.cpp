@@ -10,31 +10,20 @@
 #include "app/state/settings_store.h"
 #include "app/shell/shell.h"
 #include "app/typing/key_router.h"
-#include "app/typing/typing.h"
+#include "app/typing/typing_core.h"
+#include "app/typing/typing_win32.h"
 #include "shared/lexora_protocol.h"
-
-HWND g_mainWindow;
-HWND g_listBox;
-HWND g_inlineWindow;
-HWND g_splashWindow;
-HWND g_settingsDialog;   // set and cleared by the settings dialog
-static HBITMAP g_splashBitmap;
-
-// One brush for the list background, made anew only when BackColorList changes: list boxes
-// ask for it on every repaint, and a brush per message would exhaust the GDI objects.
-static HBRUSH g_listBrush;
-static COLORREF g_listBrushColour;
 
 static HBRUSH ListBackgroundBrush(void) {
     COLORREF colour = (COLORREF)g_settings.BackColorList;
-    if (!g_listBrush || colour != g_listBrushColour) {
+    if (!g_shell.listBrush || colour != g_shell.listBrushColour) {
         HBRUSH fresh = CreateSolidBrush(colour);
-        if (!fresh) return g_listBrush ? g_listBrush : (HBRUSH)GetStockObject(WHITE_BRUSH);
-        if (g_listBrush) DeleteObject(g_listBrush);
-        g_listBrush = fresh;
-        g_listBrushColour = colour;
+        if (!fresh) return g_shell.listBrush ? g_shell.listBrush : (HBRUSH)GetStockObject(WHITE_BRUSH);
+        if (g_shell.listBrush) DeleteObject(g_shell.listBrush);
+        g_shell.listBrush = fresh;
+        g_shell.listBrushColour = colour;
     }
-    return g_listBrush;
+    return g_shell.listBrush;
 }
 
 int CreateProgramWindows(void) {
@@ -42,83 +31,75 @@ int CreateProgramWindows(void) {
     main.cbSize = sizeof main;
     main.style = CS_HREDRAW | CS_VREDRAW;
     main.lpfnWndProc = MainWndProc;
-    main.hInstance = g_instance;
-    main.hIcon = LoadIconA(g_instance, MAKEINTRESOURCEA(IDI_LEXORA));
+    main.hInstance = g_shell.instance;
+    main.hIcon = LoadIconA(g_shell.instance, MAKEINTRESOURCEA(IDI_LEXORA));
     main.hIconSm = main.hIcon;
     main.hCursor = LoadCursorA(NULL, IDC_ARROW);
     main.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    main.lpszClassName = g_mainClass;
+    main.lpszClassName = g_shell.mainClass;
     if (!RegisterClassExA(&main)) return 0;
 
     DWORD mainExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     if (g_settings.EnableTransperancy == 1) mainExStyle |= WS_EX_LAYERED;
-    g_mainWindow = CreateWindowExA(mainExStyle, g_mainClass, g_programTitle, WS_POPUP | WS_BORDER | WS_THICKFRAME,
-                                   200, 200, 100, 200, NULL, NULL, g_instance, NULL);
-    if (g_mainWindow) {
-        g_listBox = CreateWindowExA(0, "LISTBOX", g_programTitle,
-                                    WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
-                                        LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
-                                    0, 0, 90, 190, g_mainWindow, (HMENU)(INT_PTR)IDC_SUGGESTION_LIST,
-                                    g_instance, NULL);
-        if (g_listBox)
-            g_previousListProc = (WNDPROC)SetWindowLongPtrA(g_listBox, GWLP_WNDPROC, (LONG_PTR)ListProc);
-    }
+    g_windows.main = CreateWindowExA(mainExStyle, g_shell.mainClass, g_shell.programTitle, WS_POPUP | WS_BORDER | WS_THICKFRAME,
+                                   200, 200, 100, 200, NULL, NULL, g_shell.instance, NULL);
+    if (g_windows.main) g_windows.list = CreateListBox(0, 90, 190);
 
     WNDCLASSEXA inlineClass = main;
     inlineClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     inlineClass.lpfnWndProc = InlineWndProc;
-    inlineClass.lpszClassName = g_inlineClass;
+    inlineClass.lpszClassName = g_shell.inlineClass;
     RegisterClassExA(&inlineClass);
     DWORD inlineExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     if (g_settings.EnableTransperancyInline == 1) inlineExStyle |= WS_EX_LAYERED;
-    g_inlineWindow = CreateWindowExA(inlineExStyle, g_inlineClass, g_inlineTitle, WS_POPUP | WS_VISIBLE, 200,
-                                     200, 70, 20, NULL, NULL, g_instance, NULL);
-    if (!g_mainWindow || !g_listBox || !g_inlineWindow) return 0;
+    g_windows.inlineWindow = CreateWindowExA(inlineExStyle, g_shell.inlineClass, g_shell.inlineTitle, WS_POPUP | WS_VISIBLE, 200,
+                                     200, 70, 20, NULL, NULL, g_shell.instance, NULL);
+    if (!g_windows.main || !g_windows.list || !g_windows.inlineWindow) return 0;
 
     if (g_settings.EnableTransperancy == 1)
-        SetLayeredWindowAttributes(g_mainWindow, 0, (BYTE)(g_settings.LayeredPct & 0xFF), LWA_ALPHA);
+        SetLayeredWindowAttributes(g_windows.main, 0, (BYTE)(g_settings.LayeredPct & 0xFF), LWA_ALPHA);
     if (g_settings.EnableTransperancyInline == 1)
-        SetLayeredWindowAttributes(g_inlineWindow, 0, (BYTE)(g_settings.LayeredPctInline & 0xFF), LWA_ALPHA);
+        SetLayeredWindowAttributes(g_windows.inlineWindow, 0, (BYTE)(g_settings.LayeredPctInline & 0xFF), LWA_ALPHA);
     const UINT topmostHidden = SWP_NOMOVE | SWP_NOSIZE | SWP_HIDEWINDOW | SWP_NOACTIVATE;
-    SetWindowPos(g_mainWindow, HWND_TOPMOST, 0, 0, 0, 0, topmostHidden);
-    SetWindowPos(g_listBox, HWND_TOPMOST, 0, 0, 0, 0, topmostHidden);
-    SetWindowPos(g_inlineWindow, HWND_TOPMOST, 0, 0, 0, 0, topmostHidden);
+    SetWindowPos(g_windows.main, HWND_TOPMOST, 0, 0, 0, 0, topmostHidden);
+    SetWindowPos(g_windows.list, HWND_TOPMOST, 0, 0, 0, 0, topmostHidden);
+    SetWindowPos(g_windows.inlineWindow, HWND_TOPMOST, 0, 0, 0, 0, topmostHidden);
     return 1;
 }
 
 void ShowSplash(void) {
-    g_splashBitmap = LoadBitmapA(g_instance, MAKEINTRESOURCEA(IDB_SPLASH));
+    g_shell.splashBitmap = LoadBitmapA(g_shell.instance, MAKEINTRESOURCEA(IDB_SPLASH));
     // Class names match regardless of case: "Lexora" is the main window class.
-    g_splashWindow = CreateWindowExA(WS_EX_TOOLWINDOW, "Lexora", "Lexora", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                     360, 240, NULL, NULL, g_instance, NULL);
-    if (!g_splashWindow) return;
+    g_shell.splashWindow = CreateWindowExA(WS_EX_TOOLWINDOW, "Lexora", "Lexora", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                     360, 240, NULL, NULL, g_shell.instance, NULL);
+    if (!g_shell.splashWindow) return;
     int x = GetSystemMetrics(SM_CXSCREEN) / 2 - 180;
     int y = GetSystemMetrics(SM_CYSCREEN) / 2 - 120;
-    SetWindowPos(g_splashWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    MoveWindow(g_splashWindow, x, y, 360, 240, FALSE);
-    ShowWindow(g_splashWindow, SW_SHOW);
-    UpdateWindow(g_splashWindow);
+    SetWindowPos(g_shell.splashWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    MoveWindow(g_shell.splashWindow, x, y, 360, 240, FALSE);
+    ShowWindow(g_shell.splashWindow, SW_SHOW);
+    UpdateWindow(g_shell.splashWindow);
 }
 
 void DestroySplash(void) {
-    if (g_splashWindow) DestroyWindow(g_splashWindow);
-    g_splashWindow = NULL;
-    if (g_splashBitmap) DeleteObject(g_splashBitmap);
-    g_splashBitmap = NULL;
+    if (g_shell.splashWindow) DestroyWindow(g_shell.splashWindow);
+    g_shell.splashWindow = NULL;
+    if (g_shell.splashBitmap) DeleteObject(g_shell.splashBitmap);
+    g_shell.splashBitmap = NULL;
 }
 
 static void Paint(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    if (window == g_splashWindow && g_splashBitmap) {
+    if (window == g_shell.splashWindow && g_shell.splashBitmap) {
         BITMAP info;
-        GetObjectA(g_splashBitmap, sizeof info, &info);
+        GetObjectA(g_shell.splashBitmap, sizeof info, &info);
         HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(source, g_splashBitmap);
+        HGDIOBJ previous = SelectObject(source, g_shell.splashBitmap);
         BitBlt(dc, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
         SelectObject(source, previous);
         DeleteDC(source);
-    } else if (window != g_splashWindow) {
+    } else if (window != g_shell.splashWindow) {
         RECT client;
         GetClientRect(window, &client);
         FillRect(dc, &client, ListBackgroundBrush());
@@ -131,10 +112,10 @@ static int KeyIsDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 static void Timer(HWND window, UINT id) {
     switch (id) {
     case IDT_TOGGLE_HOTKEY:
-        if (KeyIsDown(VK_MENU) && KeyIsDown('X')) PostMessageA(g_mainWindow, WM_COMMAND, IDM_TOGGLE, 0);
+        if (KeyIsDown(VK_MENU) && KeyIsDown('X')) PostMessageA(g_windows.main, WM_COMMAND, IDM_TOGGLE, 0);
         break;
     case IDT_SETTINGS_HOTKEY:
-        if (KeyIsDown(VK_MENU) && KeyIsDown('W')) PostMessageA(g_mainWindow, WM_COMMAND, IDM_SETTINGS, 0);
+        if (KeyIsDown(VK_MENU) && KeyIsDown('W')) PostMessageA(g_windows.main, WM_COMMAND, IDM_SETTINGS, 0);
         break;
     case IDT_HIDE:
     case IDT_SPEAK_RETRY:
@@ -160,13 +141,13 @@ static LRESULT Command(HWND window, WPARAM wParam, LPARAM lParam) {
         return 0;
     case IDM_QUERY_DISABLED: return g_disabled;
     case IDM_SETTINGS:
-        OpenSettingsDialog(g_mainWindow);
+        OpenSettingsDialog(g_windows.main);
         RoutePublish();   // the completion key and the list's settings may have changed
         return 0;
-    case IDM_ABOUT: RunAboutBox(g_mainWindow); return 0;
+    case IDM_ABOUT: RunAboutBox(g_windows.main); return 0;
     case IDM_EXIT:
         SaveAllSettings();
-        DestroyWindow(g_mainWindow);
+        DestroyWindow(g_windows.main);
         return 0;
     case IDC_SUGGESTION_LIST:
     case IDM_DELETE_WORD:
@@ -179,7 +160,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_DESTROY:
         // The splash window shares this class; only the main window's end ends the program.
-        if (window == g_mainWindow) PostQuitMessage(0);
+        if (window == g_windows.main) PostQuitMessage(0);
         return 1;
     case WM_PAINT: Paint(window); return 0;
     case WM_DRAWITEM: {

@@ -1,19 +1,34 @@
-// The shell's Win32 state and the operations its files share.
+// The shell's Win32 state and the operations its files share. The windows themselves are
+// in g_windows (app/typing/typing_win32.h).
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
+
 enum { TITLE_CAPACITY = 100 };
 
-extern HINSTANCE g_instance;
-extern HWND g_mainWindow;
-extern HWND g_listBox;
-extern HWND g_inlineWindow;
-extern HWND g_splashWindow;   // only during start-up
-extern char g_programTitle[TITLE_CAPACITY];   // string 103
-extern char g_mainClass[TITLE_CAPACITY];      // string 1096
-extern char g_inlineTitle[TITLE_CAPACITY];    // string 109
-extern char g_inlineClass[TITLE_CAPACITY];    // string 106
+struct ShellState {
+    HINSTANCE instance;
+    char programTitle[TITLE_CAPACITY];   // string 103
+    char mainClass[TITLE_CAPACITY];      // string 1096
+    char inlineTitle[TITLE_CAPACITY];    // string 109
+    char inlineClass[TITLE_CAPACITY];    // string 106
+    HWND splashWindow;                   // only during start-up
+    HBITMAP splashBitmap;
+    // One brush for the list background, made anew only when BackColorList changes: list
+    // boxes ask for it on every repaint, and a brush per message would exhaust the GDI objects.
+    HBRUSH listBrush;
+    COLORREF listBrushColour;
+    NOTIFYICONDATAA trayIcon;
+    // HOOKS.DLL, its event hook, and the keyboard thread its keyboard hook runs on.
+    HMODULE hookLibrary;
+    HWINEVENTHOOK eventHook;
+    HANDLE keyboardThread;
+    DWORD keyboardThreadId;
+    std::atomic<HWND> wakeWindow;        // read by the keyboard thread
+};
+extern ShellState g_shell;
 
 // HOOKS.DLL: binds, registers the accessibility callback, installs the keyboard and mouse
 // hooks. 0 after it has shown its message.

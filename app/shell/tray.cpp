@@ -8,13 +8,13 @@
 #include "app/resources/resource.h"
 #include "app/state/program_state.h"
 #include "app/shell/shell.h"
-#include "app/typing/typing.h"
+#include "app/typing/typing_core.h"
+#include "app/typing/typing_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
 
 enum { TRAY_ICON_ID = 123 };
 
-static NOTIFYICONDATAA g_trayIcon;
 
 // The Windows XP form of the record (504 bytes): shells of every supported system accept it.
 // These headers give its size only for newer targets, so it is the end of guidItem.
@@ -24,17 +24,17 @@ static_assert(kTrayRecordSize == 504, "the XP form of the notification icon reco
 static void FillTrayRecord(NOTIFYICONDATAA& record, int iconId) {
     ZeroMemory(&record, sizeof record);
     record.cbSize = kTrayRecordSize;
-    record.hWnd = g_mainWindow;
+    record.hWnd = g_windows.main;
     record.uID = TRAY_ICON_ID;
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = UM_TRAYICON;
-    record.hIcon = LoadIconA(g_instance, MAKEINTRESOURCEA(iconId));
+    record.hIcon = LoadIconA(g_shell.instance, MAKEINTRESOURCEA(iconId));
     CopyText(record.szTip, "Lexora");
 }
 
 int AddTrayIcon(void) {
-    FillTrayRecord(g_trayIcon, IDI_ENABLED);
-    return Shell_NotifyIconA(NIM_ADD, &g_trayIcon) ? 1 : 0;
+    FillTrayRecord(g_shell.trayIcon, IDI_ENABLED);
+    return Shell_NotifyIconA(NIM_ADD, &g_shell.trayIcon) ? 1 : 0;
 }
 
 void UpdateTrayIcon(void) {
@@ -43,23 +43,23 @@ void UpdateTrayIcon(void) {
     Shell_NotifyIconA(NIM_MODIFY, &record);
 }
 
-void RemoveTrayIcon(void) { Shell_NotifyIconA(NIM_DELETE, &g_trayIcon); }
+void RemoveTrayIcon(void) { Shell_NotifyIconA(NIM_DELETE, &g_shell.trayIcon); }
 
 static void ShowTrayMenu(HWND window) {
     POINT pointer;
     GetCursorPos(&pointer);
-    HMENU menu = LoadMenuA(g_instance, MAKEINTRESOURCEA(g_disabled ? IDM_MENU_DISABLED : IDM_MENU_ENABLED));
+    HMENU menu = LoadMenuA(g_shell.instance, MAKEINTRESOURCEA(g_disabled ? IDM_MENU_DISABLED : IDM_MENU_ENABLED));
     if (!menu) return;
     HMENU popup = GetSubMenu(menu, 0);
     if (popup) {
         SetMenuDefaultItem(popup, (UINT)-1, FALSE);
         HideList();
-        ShowWindow(g_mainWindow, SW_HIDE);
-        ShowWindow(g_inlineWindow, SW_HIDE);
-        SetForegroundWindow(g_mainWindow);
+        ShowWindow(g_windows.main, SW_HIDE);
+        ShowWindow(g_windows.inlineWindow, SW_HIDE);
+        SetForegroundWindow(g_windows.main);
         TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, pointer.x, pointer.y, 0, window, NULL);
         // Without a message after the menu, a second click on the icon would not open it.
-        PostMessageA(g_mainWindow, WM_NULL, 0, 0);
+        PostMessageA(g_windows.main, WM_NULL, 0, 0);
     }
     DestroyMenu(menu);
 }

@@ -7,17 +7,16 @@
 
 #include "app/state/settings.h"
 #include "app/state/settings_store.h"
-#include "app/shell/shell.h"
 #include "app/typing/desktop.h"
-#include "app/typing/typing.h"
-#include "app/typing/windows_win32.h"
+#include "app/typing/typing_win32.h"
+#include "app/typing/desktop_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
 
-TypingWindows g_typingWindows;
+ProgramWindows g_windows;
 
 static HWND WindowOf(int window) {
-    return window == DESK_INLINE_WINDOW ? g_typingWindows.inlineWindow : g_typingWindows.main;
+    return window == DESK_INLINE_WINDOW ? g_windows.inlineWindow : g_windows.main;
 }
 
 // Window changes wait until the engine has taken every queued key: under Wine each one is a
@@ -41,8 +40,8 @@ static WindowState* Wanted(int window) {
 }
 
 static void ApplyLater(void) {
-    if (g_applyPosted || !g_typingWindows.main) return;
-    if (PostMessageA(g_typingWindows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, APPLY_WINDOW_CHANGES), 0))
+    if (g_applyPosted || !g_windows.main) return;
+    if (PostMessageA(g_windows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, APPLY_WINDOW_CHANGES), 0))
         g_applyPosted = 1;
 }
 
@@ -73,7 +72,7 @@ void ApplyWindowChanges(void) {
                          w.rect.bottom - w.rect.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
         }
     }
-    if (repaint && g_typingWindows.inlineWindow) InvalidateRect(g_typingWindows.inlineWindow, NULL, TRUE);
+    if (repaint && g_windows.inlineWindow) InvalidateRect(g_windows.inlineWindow, NULL, TRUE);
 }
 
 int DeskWindowVisible(int window) { return Wanted(window)->visible; }
@@ -118,34 +117,35 @@ int DeskWindowRect(int window, DeskRect* rect) {
 
 // Painted with the other window changes, once the keyboard hook has returned.
 void DeskRepaintInline(void) {
-    if (!g_typingWindows.inlineWindow) return;
+    if (!g_windows.inlineWindow) return;
     g_inlineRepaint = 1;
     ApplyLater();
 }
 
-static HWND CreateListBox(int horizontal, int width, int height) {
+HWND CreateListBox(int horizontal, int width, int height) {
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
     style |= horizontal ? LBS_MULTICOLUMN : WS_VSCROLL;
-    HWND list = CreateWindowExA(0, "LISTBOX", g_programTitle, style, 0, 0, width, height, g_typingWindows.main,
-                                (HMENU)(INT_PTR)IDC_SUGGESTION_LIST, g_instance, NULL);
+    char title[100] = "";   // the program title, as the main window has it
+    if (g_windows.main) GetWindowTextA(g_windows.main, title, (int)sizeof title);
+    HWND list = CreateWindowExA(0, "LISTBOX", title, style, 0, 0, width, height, g_windows.main,
+                                (HMENU)(INT_PTR)IDC_SUGGESTION_LIST, GetModuleHandleA(NULL), NULL);
     if (list) g_previousListProc = (WNDPROC)SetWindowLongPtrA(list, GWLP_WNDPROC, (LONG_PTR)ListProc);
     return list;
 }
 
 void DeskListRecreate(int horizontal, int width, int height, int columnWidth) {
     horizontal = horizontal != 0;
-    HWND list = g_typingWindows.list;
+    HWND list = g_windows.list;
     // The list box is made anew only when its style changes. Otherwise it is resized in
     // place, so that a placement caused by one of its own messages (a click that completes)
     // never destroys it while it is still handling that message.
-    if (!list || horizontal != g_typingWindows.listHorizontal) {
+    if (!list || horizontal != g_windows.listHorizontal) {
         HWND fresh = CreateListBox(horizontal, width, height);
         if (!fresh) return;
         if (list) DestroyWindow(list);
         list = fresh;
-        g_typingWindows.list = fresh;
-        g_typingWindows.listHorizontal = horizontal;
-        g_listBox = fresh;
+        g_windows.list = fresh;
+        g_windows.listHorizontal = horizontal;
     } else {
         SetWindowPos(list, NULL, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         SendMessageA(list, LB_SETITEMHEIGHT, 0, 2 * g_settings.FontSizeList);
@@ -155,21 +155,21 @@ void DeskListRecreate(int horizontal, int width, int height, int columnWidth) {
 }
 
 void DeskListClear(void) {
-    if (g_typingWindows.list) SendMessageA(g_typingWindows.list, LB_RESETCONTENT, 0, 0);
+    if (g_windows.list) SendMessageA(g_windows.list, LB_RESETCONTENT, 0, 0);
 }
 
 void DeskListAdd(const char* text) {
-    if (g_typingWindows.list) SendMessageA(g_typingWindows.list, LB_ADDSTRING, 0, (LPARAM)text);
+    if (g_windows.list) SendMessageA(g_windows.list, LB_ADDSTRING, 0, (LPARAM)text);
 }
 
 int DeskListCount(void) {
-    if (!g_typingWindows.list) return 0;
-    LRESULT count = SendMessageA(g_typingWindows.list, LB_GETCOUNT, 0, 0);
+    if (!g_windows.list) return 0;
+    LRESULT count = SendMessageA(g_windows.list, LB_GETCOUNT, 0, 0);
     return count == LB_ERR ? 0 : (int)count;
 }
 
 int DeskListText(int index, char* out, int capacity) {
-    HWND list = g_typingWindows.list;
+    HWND list = g_windows.list;
     if (!list || index < 0) return -1;
     LRESULT length = SendMessageA(list, LB_GETTEXTLEN, (WPARAM)index, 0);
     char text[1024];
@@ -180,12 +180,12 @@ int DeskListText(int index, char* out, int capacity) {
 }
 
 void DeskListSelect(int index) {
-    if (g_typingWindows.list) SendMessageA(g_typingWindows.list, LB_SETCURSEL, (WPARAM)index, 0);
+    if (g_windows.list) SendMessageA(g_windows.list, LB_SETCURSEL, (WPARAM)index, 0);
 }
 
 int DeskListSelection(void) {
-    if (!g_typingWindows.list) return -1;
-    LRESULT selection = SendMessageA(g_typingWindows.list, LB_GETCURSEL, 0, 0);
+    if (!g_windows.list) return -1;
+    LRESULT selection = SendMessageA(g_windows.list, LB_GETCURSEL, 0, 0);
     return selection == LB_ERR ? -1 : (int)selection;
 }
 
@@ -195,7 +195,7 @@ int DeskMeasureListText(const char* text) {
     // measuring, so the fonts can be replaced at any time.
     static HDC memory;
     if (!memory) {
-        HWND list = g_typingWindows.list ? g_typingWindows.list : g_typingWindows.main;
+        HWND list = g_windows.list ? g_windows.list : g_windows.main;
         HDC dc = GetDC(list);
         if (!dc) return 0;
         memory = CreateCompatibleDC(dc);
@@ -203,18 +203,18 @@ int DeskMeasureListText(const char* text) {
         if (!memory) return 0;
     }
     SIZE size = {0, 0};
-    HGDIOBJ previous = g_typingWindows.listFont ? SelectObject(memory, g_typingWindows.listFont) : NULL;
+    HGDIOBJ previous = g_windows.listFont ? SelectObject(memory, g_windows.listFont) : NULL;
     GetTextExtentPoint32A(memory, text, (int)strlen(text), &size);
     if (previous) SelectObject(memory, previous);
     return size.cx;
 }
 
 void DeskSetTimer(int id, int milliseconds) {
-    if (g_typingWindows.main) SetTimer(g_typingWindows.main, (UINT_PTR)id, (UINT)milliseconds, NULL);
+    if (g_windows.main) SetTimer(g_windows.main, (UINT_PTR)id, (UINT)milliseconds, NULL);
 }
 
 void DeskKillTimer(int id) {
-    if (g_typingWindows.main) KillTimer(g_typingWindows.main, (UINT_PTR)id);
+    if (g_windows.main) KillTimer(g_windows.main, (UINT_PTR)id);
 }
 
 // Keys of the extended set: applications tell them from their keypad twins by this flag.

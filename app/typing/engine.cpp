@@ -1,6 +1,6 @@
 // The keystroke engine: follows the word being typed from key events alone, and decides
 // when to look up, complete, undo, fix punctuation and learn.
-#include "app/typing/engine.h"
+#include "app/typing/typing_core.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 
 #include "app/state/program_state.h"
 #include "app/state/settings.h"
-#include "app/typing/engine.h"
+#include "app/typing/typing_core.h"
 #include "app/typing/key_router.h"
 #include "app/typing/speech.h"
 #include "shared/bounded.h"

@@ -2,7 +2,7 @@
 // as the caret (or twice FontSizeInline) and as wide as its text plus one caret height.
 #include "app/state/settings.h"
 #include "app/typing/desktop.h"
-#include "app/typing/engine.h"
+#include "app/typing/typing_core.h"
 #include "app/typing/speech.h"
 
 void InlinePosition(int* x, int* y) {

@@ -6,7 +6,7 @@
 
 #include "app/state/program_state.h"
 #include "app/state/settings.h"
-#include "app/typing/engine.h"
+#include "app/typing/typing_core.h"
 #include "shared/key_decision.h"
 
 namespace {

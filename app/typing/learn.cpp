@@ -2,7 +2,7 @@
 // five at a time, because rewriting a word file is too slow for the keyboard hook.
 #include "app/state/settings.h"
 #include "app/typing/desktop.h"
-#include "app/typing/engine.h"
+#include "app/typing/typing_core.h"
 #include "shared/bounded.h"
 #include "store/vocabank.h"
 

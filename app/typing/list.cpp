@@ -5,7 +5,7 @@
 
 #include "app/state/settings.h"
 #include "app/typing/desktop.h"
-#include "app/typing/engine.h"
+#include "app/typing/typing_core.h"
 #include "app/typing/speech.h"
 #include "shared/bounded.h"
 #include "shared/text.h"

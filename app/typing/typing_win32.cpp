@@ -7,12 +7,11 @@
 
 #include "app/resources/resource.h"
 #include "app/state/settings.h"
-#include "app/shell/shell.h"
 #include "app/typing/desktop.h"
-#include "app/typing/engine.h"
+#include "app/typing/typing_core.h"
 #include "app/typing/key_router.h"
-#include "app/typing/typing.h"
-#include "app/typing/windows_win32.h"
+#include "app/typing/typing_win32.h"
+#include "app/typing/desktop_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
 #include "shared/text.h"
@@ -25,14 +24,7 @@ WNDPROC g_previousListProc;
 enum { COMPLETE_FROM_LIST = 0x7F01, COMPLETE_FROM_INLINE = 0x7F02 };
 
 static void CompleteLater(int code) {
-    PostMessageA(g_typingWindows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, code), 0);
-}
-
-void AttachTypingWindows(HWND mainWindow, HWND listBox, HWND inlineWindow) {
-    g_typingWindows.main = mainWindow;
-    g_typingWindows.list = listBox;
-    g_typingWindows.inlineWindow = inlineWindow;
-    g_typingWindows.listHorizontal = 0;   // the shell creates it in the vertical style
+    PostMessageA(g_windows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, code), 0);
 }
 
 static HFONT MakeFont(HDC dc, int points, int weight, const char* face) {
@@ -44,19 +36,19 @@ static HFONT MakeFont(HDC dc, int points, int weight, const char* face) {
 }
 
 int CreateFonts(void) {
-    HWND owner = g_typingWindows.list ? g_typingWindows.list : g_typingWindows.main;
+    HWND owner = g_windows.list ? g_windows.list : g_windows.main;
     HDC dc = GetDC(owner);
     if (!dc) return 0;
     HFONT list = MakeFont(dc, g_settings.FontSizeList, g_settings.FontWeightList, g_settings.FontFaceList);
     HFONT inlineFont = MakeFont(dc, g_settings.FontSizeInline, g_settings.FontWeightInline, g_settings.FontFaceInline);
     ReleaseDC(owner, dc);
     if (list) {
-        if (g_typingWindows.listFont) DeleteObject(g_typingWindows.listFont);
-        g_typingWindows.listFont = list;
+        if (g_windows.listFont) DeleteObject(g_windows.listFont);
+        g_windows.listFont = list;
     }
     if (inlineFont) {
-        if (g_typingWindows.inlineFont) DeleteObject(g_typingWindows.inlineFont);
-        g_typingWindows.inlineFont = inlineFont;
+        if (g_windows.inlineFont) DeleteObject(g_windows.inlineFont);
+        g_windows.inlineFont = inlineFont;
     }
     g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * g_settings.FontSizeList;
     return list && inlineFont ? 1 : 0;
@@ -85,7 +77,7 @@ void TypingTimer(HWND, UINT id) {
 }
 
 static HMENU LoadEntryMenu(int suffix, HMENU* owner) {
-    *owner = LoadMenuA(g_instance, MAKEINTRESOURCEA(suffix ? IDM_MENU_SUFFIX : IDM_MENU_WORD));
+    *owner = LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(suffix ? IDM_MENU_SUFFIX : IDM_MENU_WORD));
     if (*owner) return GetSubMenu(*owner, 0);
     // Without the menu resources the same menu is made here.
     *owner = CreatePopupMenu();
@@ -160,7 +152,7 @@ void DrawListItem(const DRAWITEMSTRUCT* item) {
     }
     SetTextColor(dc, fore);
     SetBkColor(dc, back);
-    HGDIOBJ previous = g_typingWindows.listFont ? SelectObject(dc, g_typingWindows.listFont) : NULL;
+    HGDIOBJ previous = g_windows.listFont ? SelectObject(dc, g_windows.listFont) : NULL;
     TEXTMETRICA metrics;
     int height = GetTextMetricsA(dc, &metrics) ? metrics.tmHeight : 0;
     int y = (item->rcItem.top + item->rcItem.bottom - height) / 2;
@@ -178,7 +170,7 @@ void DrawListItem(const DRAWITEMSTRUCT* item) {
 }
 
 static LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (window == g_typingWindows.list) {
+    if (window == g_windows.list) {
         switch (message) {
         case WM_MOUSEACTIVATE:
             // A click on the list must leave the focus in the document it completes.
@@ -207,7 +199,7 @@ static LRESULT ListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case WM_RBUTTONUP: {
             LRESULT item = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
             ListRightButtonUp((unsigned)item);
-            SendMessageA(g_typingWindows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, LIST_CONTEXT_MENU), (LPARAM)window);
+            SendMessageA(g_windows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, LIST_CONTEXT_MENU), (LPARAM)window);
             break;
         }
         default: break;
@@ -231,7 +223,7 @@ LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // the inline font.
 static HFONT InlineFont(HDC dc, HFONT* made) {
     *made = NULL;
-    if (!g_settings.FixedSizeInline) return g_typingWindows.inlineFont;
+    if (!g_settings.FixedSizeInline) return g_windows.inlineFont;
     *made = MakeFont(dc, InlineFontPoints(), g_settings.FontWeightInline, g_settings.FontFaceInline);
     return *made;
 }
@@ -253,7 +245,7 @@ static void FitInline(HDC dc) {
 }
 
 void RefitInlineWindow(void) {
-    HWND window = g_typingWindows.inlineWindow;
+    HWND window = g_windows.inlineWindow;
     if (!window) return;
     HDC dc = GetDC(window);
     if (!dc) return;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/state/settings.h"
-#include "app/typing/engine.h"
+#include "app/typing/typing_core.h"
 #include "app/typing/fake_desktop.h"
 #include "store/vocabank.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/typing/engine.h"
+#include "app/typing/typing_core.h"
 #include "app/typing/fake_desktop.h"
 #include "app/typing/speech.h"
 

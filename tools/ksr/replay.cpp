@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/state/settings.h"
-#include "app/typing/engine.h"
+#include "app/typing/typing_core.h"
 #include "app/typing/fake_desktop.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"

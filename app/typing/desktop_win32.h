@@ -1,18 +1,11 @@
-// The Win32 handles of the typing assistant, shared by its two Win32 files.
+// What the typing assistant's two Win32 files share (desktop_win32.cpp, typing_win32.cpp).
 #pragma once
 
 #include <windows.h>
 
-struct TypingWindows {
-    HWND main;           // the list's frame, class "LEXORA"
-    HWND list;           // the list box, control id 500
-    HWND inlineWindow;
-    HFONT listFont;
-    HFONT inlineFont;
-    int listHorizontal;  // style of the list box now in place
-};
-
-extern TypingWindows g_typingWindows;
+// The list box's subclass procedure, and the list box class's own one behind it.
+LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+extern WNDPROC g_previousListProc;
 
 // Sizes the inline window to the current remainder and caret height.
 void RefitInlineWindow(void);
