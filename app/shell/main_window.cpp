@@ -47,9 +47,13 @@ int CreateProgramWindows(void) {
     main.lpszClassName = g_mainClass;
     if (!RegisterClassExA(&main)) return 0;
 
-    DWORD mainExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+    // Neither window may be one that Wine hands to a window manager: Wine hides such a window
+    // only after waiting up to 2 s for the manager to confirm that it was shown, and with none
+    // running every hide of the list would hold up the keyboard hook, and so every key, that
+    // long. A sizing frame is such a style, so the list's raised frame is a dialog frame.
+    DWORD mainExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_DLGMODALFRAME;
     if (g_settings.EnableTransperancy == 1) mainExStyle |= WS_EX_LAYERED;
-    g_mainWindow = CreateWindowExA(mainExStyle, g_mainClass, g_programTitle, WS_POPUP | WS_BORDER | WS_THICKFRAME,
+    g_mainWindow = CreateWindowExA(mainExStyle, g_mainClass, g_programTitle, WS_POPUP | WS_BORDER,
                                    200, 200, 100, 200, NULL, NULL, g_instance, NULL);
     if (g_mainWindow) {
         g_listBox = CreateWindowExA(0, "LISTBOX", g_programTitle,
@@ -68,7 +72,9 @@ int CreateProgramWindows(void) {
     RegisterClassExA(&inlineClass);
     DWORD inlineExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     if (g_settings.EnableTransperancyInline == 1) inlineExStyle |= WS_EX_LAYERED;
-    g_inlineWindow = CreateWindowExA(inlineExStyle, g_inlineClass, g_inlineTitle, WS_POPUP | WS_VISIBLE, 200,
+    // Made hidden: shown at creation it would be activated, and Wine hands an activated window
+    // to the window manager.
+    g_inlineWindow = CreateWindowExA(inlineExStyle, g_inlineClass, g_inlineTitle, WS_POPUP, 200,
                                      200, 70, 20, NULL, NULL, g_instance, NULL);
     if (!g_mainWindow || !g_listBox || !g_inlineWindow) return 0;
 
