@@ -39,10 +39,14 @@ int CreateProgramWindows(void) {
     main.lpszClassName = g_shell.mainClass;
     if (!RegisterClassExA(&main)) return 0;
 
-    DWORD mainExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+    // Neither window may be one that Wine hands to a window manager: Wine hides such a window
+    // only after waiting up to 2 s for the manager to confirm that it was shown, and with none
+    // running every hide of the list would hold up the keyboard hook, and so every key, that
+    // long. A sizing frame is such a style, so the list's raised frame is a dialog frame.
+    DWORD mainExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_DLGMODALFRAME;
     if (g_settings.EnableTransperancy == 1) mainExStyle |= WS_EX_LAYERED;
-    g_windows.main = CreateWindowExA(mainExStyle, g_shell.mainClass, g_shell.programTitle, WS_POPUP | WS_BORDER | WS_THICKFRAME,
-                                   200, 200, 100, 200, NULL, NULL, g_shell.instance, NULL);
+    g_windows.main = CreateWindowExA(mainExStyle, g_shell.mainClass, g_shell.programTitle, WS_POPUP | WS_BORDER, 200,
+                                     200, 100, 200, NULL, NULL, g_shell.instance, NULL);
     if (g_windows.main) g_windows.list = CreateListBox(0, 90, 190);
 
     WNDCLASSEXA inlineClass = main;
@@ -52,8 +56,10 @@ int CreateProgramWindows(void) {
     RegisterClassExA(&inlineClass);
     DWORD inlineExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     if (g_settings.EnableTransperancyInline == 1) inlineExStyle |= WS_EX_LAYERED;
-    g_windows.inlineWindow = CreateWindowExA(inlineExStyle, g_shell.inlineClass, g_shell.inlineTitle, WS_POPUP | WS_VISIBLE, 200,
-                                     200, 70, 20, NULL, NULL, g_shell.instance, NULL);
+    // Made hidden: shown at creation it would be activated, and Wine hands an activated window
+    // to the window manager.
+    g_windows.inlineWindow = CreateWindowExA(inlineExStyle, g_shell.inlineClass, g_shell.inlineTitle, WS_POPUP, 200,
+                                             200, 70, 20, NULL, NULL, g_shell.instance, NULL);
     if (!g_windows.main || !g_windows.list || !g_windows.inlineWindow) return 0;
 
     if (g_settings.EnableTransperancy == 1)
