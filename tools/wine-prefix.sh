@@ -18,6 +18,8 @@ export WINEARCH=win32 WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="msco
   # it on every hide (the hook-driven list hides on most keys), so Wine manages none.
   if [ ! -f "$prefix/.lexora-unmanaged" ]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # The server writes the registry out when it ends: marked done only once that is on disk.
+    wineserver -w
     touch "$prefix/.lexora-unmanaged"
   fi
 ) 9>"$prefix.lock"
