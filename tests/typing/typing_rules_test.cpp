@@ -21,6 +21,8 @@ struct PlaceCase {
 // The fake screen is 1280 x 1024, sizing frame 4, border 1, FontSizeList 12, caret 16 tall;
 // the horizontal list is 408 wide and the frame adds 6 pixels each way.
 TEST_F(TypingTest, PlaceListPixelRules) {
+    // what, horizontal, align, entries, anchor x, anchor y, caret y, keyboard, minimised,
+    // the list's expected rectangle.
     const PlaceCase cases[] = {
         {"on numbers", 1, 0, 3, 300, 200, 200, {}, 0, {300, 226, 714, 256}},
         {"with words: 2 x 12 to the left", 1, 1, 3, 300, 200, 200, {}, 0, {276, 226, 690, 256}},
