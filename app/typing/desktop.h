@@ -60,6 +60,8 @@ void DeskGetMetrics(DeskMetrics* metrics);
 // A top-level window of this class: 1 and its rectangle and minimised state, else 0.
 int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised);
 void DeskSetCursorPos(int x, int y);
+// Where the mouse pointer is on the screen.
+void DeskGetCursorPos(int* x, int* y);
 
 // Worker threads. proc runs with arg; 0 when the thread could not be started.
 typedef unsigned (*DeskThreadProc)(void* arg);

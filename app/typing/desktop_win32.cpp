@@ -303,6 +303,13 @@ int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised) {
 
 void DeskSetCursorPos(int x, int y) { SetCursorPos(x, y); }
 
+void DeskGetCursorPos(int* x, int* y) {
+    POINT pointer = {0, 0};
+    GetCursorPos(&pointer);
+    *x = pointer.x;
+    *y = pointer.y;
+}
+
 struct ThreadStart { DeskThreadProc proc; void* arg; };
 
 static DWORD WINAPI ThreadTrampoline(LPVOID parameter) {

@@ -361,6 +361,11 @@ int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised) {
     return 0;
 }
 
+void DeskGetCursorPos(int* x, int* y) {
+    *x = g_fake.cursorX;
+    *y = g_fake.cursorY;
+}
+
 void DeskSetCursorPos(int x, int y) {
     g_fake.cursorX = x;
     g_fake.cursorY = y;

@@ -101,6 +101,9 @@ static void Place(int firstPageMeasured) {
     }
 
     DeskPlaceWindow(DESK_MAIN_WINDOW, x, y, width + 2 * (fx - bx), height + 2 * (fy - by));
+    // A list that comes under a pointer at rest gets a move from the system there: only a
+    // move from somewhere else is the user's hover.
+    DeskGetCursorPos(&g_typing.lastPointerX, &g_typing.lastPointerY);
     DeskListRecreate(horizontal, width, height, 12 * fs);
     FillEntries(1, PageSize(), !firstPageMeasured);
 }

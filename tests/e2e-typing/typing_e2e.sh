@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
 # Typing with Lexora's help into the test editor (which reports its caret) and into Notepad
 # (which does not): the text, the list's place, visibility and entries, and the word files
-# after learning. Usage: typing_e2e.sh BUILD_DIR (the cross build).
+# after learning. Usage: typing_e2e.sh BUILD_DIR [openbox]   (BUILD_DIR: the cross build;
+# openbox: on a display of its own with that window manager running, as a user's desktop has)
 set -uo pipefail
+wm=${2:-none}
+case $wm in none | openbox) ;; *) echo "typing_e2e: unknown window manager $wm" >&2; exit 2 ;; esac
+if [ "$wm" = openbox ]; then
+  # A display of its own needs a prefix of its own: one Wine server keeps to one display.
+  unset DISPLAY
+  export LEXORA_WINEPREFIX=$(cd "$1" && pwd)/typing-openbox-wineprefix
+fi
 source "$(dirname "$0")/../e2e/lib/harness.sh"
-e2e_init typing "$1"
+e2e_init "typing-$wm" "$1"
+wm_pid=""
+if [ "$wm" = openbox ]; then
+  openbox >"$E2E_TMP/openbox.log" 2>&1 &
+  wm_pid=$!
+  e2e_check "openbox runs" e2e_wait_for 10000 eval "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+fi
 
 # A program folder of our own: its word files and Lexora.ini (the configuration lives there).
 # The list settings the checks below rely on are written out rather than taken as defaults.
@@ -89,7 +103,8 @@ stop_notepad() {
   e2e_wine taskkill.exe /F /PID "$pid" >/dev/null 2>&1
   e2e_wait_for 5000 eval '[ "$(e2e_probe exists Notepad)" = no ]'
 }
-trap 'stop_notepad; end_programs; e2e_cleanup' EXIT
+stop_wm() { [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null; return 0; }
+trap 'stop_notepad; end_programs; stop_wm; e2e_cleanup' EXIT
 e2e_start notepad_pid notepad.exe
 notepad_wid=$(e2e_xwindow "Untitled - Notepad" 20000) || notepad_wid=""
 if [ -n "$notepad_wid" ]; then

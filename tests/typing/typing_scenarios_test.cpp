@@ -503,6 +503,18 @@ TEST_F(TypingTest, HoverSelectsTheEntryUnderThePointer) {
     EXPECT_EQ(Selected(), "held");
 }
 
+// The list shown under a pointer at rest gets a move there from the system: it is no hover,
+// and Space still completes the word typed.
+TEST_F(TypingTest, AListShownUnderARestingPointerKeepsItsSelection) {
+    g_fake.cursorX = 250;
+    g_fake.cursorY = 240;
+    FakeType("hel");
+    ListMouseMove(250, 240, 1);
+    EXPECT_EQ(Selected(), "hello");
+    ListMouseMove(251, 240, 1);   // the user moves it
+    EXPECT_EQ(Selected(), "help");
+}
+
 TEST_F(TypingTest, InlineDoubleClickCompletesAndAClickDoesNot) {
     FakeType("hel");
     InlineClick();
