@@ -25,9 +25,9 @@ static void WakeEngine(void) {
 
 static LRESULT CALLBACK KeysWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case UM_KEYFLAGS: return (LRESULT)RouteKeyFlags(LOWORD(lParam));
+    case UM_KEYFLAGS: return (LRESULT)RouteKeyFlags(LOWORD(lParam), GetTickCount());
     case UM_KEY:
-        if (RouteKey(LOWORD(lParam), HIWORD(lParam), (int)wParam, GetTickCount())) WakeEngine();
+        if (RouteKey(LOWORD(lParam), HIWORD(lParam), (int)wParam)) WakeEngine();
         return 0;
     case UM_OWN_KEY: RouteOwnKey(); return 0;
     default: return DefWindowProcA(window, message, wParam, lParam);

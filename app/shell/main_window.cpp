@@ -191,9 +191,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case UM_MOUSEDOWN: ClickHandler(wParam, lParam); return 0;
     case UM_TRAYICON: TrayIconHandler(window, lParam); return 0;
     // From a keyboard hook on this thread (when the keyboard thread could not be started).
-    case UM_KEYFLAGS: return (LRESULT)RouteKeyFlags(LOWORD(lParam));
+    case UM_KEYFLAGS: return (LRESULT)RouteKeyFlags(LOWORD(lParam), GetTickCount());
     case UM_KEY:
-        if (RouteKey(LOWORD(lParam), HIWORD(lParam), (int)wParam, GetTickCount()) &&
+        if (RouteKey(LOWORD(lParam), HIWORD(lParam), (int)wParam) &&
             !PostMessageA(window, UM_KEYS_QUEUED, 0, 0))
             RouteWakeLost();
         return 0;

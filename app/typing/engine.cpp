@@ -39,9 +39,32 @@ void LookUpCurrentWord(void) {
     GetWordList(g_typing.currentWord, MATCH_COUNT, 0, g_typing.matches, MATCH_CAPACITY, nextLetters);
 }
 
-static void RemainderFromFirstEntry(void) {
+static int OnlyMarks(const char* word);
+
+int IsSuffixListShown(void) {
     char entry[ENTRY_CAPACITY];
-    if (ListBoxEntry(0, entry, sizeof entry)) SetRemainder(entry);
+    return DeskWindowVisible(DESK_MAIN_WINDOW) && ListBoxEntry(g_typing.selectedIndex, entry, sizeof entry) &&
+           entry[0] == '-';
+}
+
+// The entry the page starts on: the word typed so far when the page holds it (case aside), so
+// the completion key adds only the space; else the first.
+static void SelectOnNewPage(void) {
+    char typed[WORD_CAPACITY], entry[ENTRY_CAPACITY], upper[ENTRY_CAPACITY];
+    CopyText(typed, g_typing.currentWord);
+    DeskUpperCase(typed);
+    int chosen = 0;
+    for (int i = 0; ListBoxEntry(i, entry, sizeof entry); i++) {
+        CopyText(upper, entry);
+        DeskUpperCase(upper);
+        if (strcmp(upper, typed) == 0) {
+            chosen = i;
+            break;
+        }
+    }
+    g_typing.selectedIndex = chosen;
+    DeskListSelect(chosen);
+    if (ListBoxEntry(chosen, entry, sizeof entry)) SetRemainder(entry);
 }
 
 // The first lookup of a word with matches anchors the list at the caret as it was before
@@ -72,13 +95,20 @@ static void LookupAndShowAt(int x, int y, int height) {
     AnchorWord(x, y, height);
     if (g_settings.AllignOnWords == 2) AnchorAtCaret();
     PlaceFilledList();
-    RemainderFromFirstEntry();
+    SelectOnNewPage();
     if (g_settings.ShowInline) DeskShowWindow(DESK_INLINE_WINDOW, 1);
     g_typing.anchorPending = 0;
     SpeakLookup();
 }
 
 static void LookupAndShow(void) {
+    if (OnlyMarks(g_typing.currentWord) && !g_typing.offeringSuffixes) {
+        // A lone "-" or "(" is no word: no list (the suffix list comes only after a completion).
+        SetRemainder("");
+        DeskShowWindow(DESK_MAIN_WINDOW, 0);
+        DeskShowWindow(DESK_INLINE_WINDOW, 0);
+        return;
+    }
     if (g_typing.moreKeysQueued) {
         // More keys are queued behind this one: only the last of a run of letters needs its
         // lookup. The caret before the run's first letter is where its list would go.
@@ -102,20 +132,20 @@ void EngineFlushLookup(void) {
 
 static void ShiftKey(int down) {
     g_typing.shiftDown = down;
-    if (down) {
-        g_typing.shiftHoldOff = 1;
-        return;
-    }
-    g_typing.shiftReleaseCount = 3;
-    DeskSetTimer(IDT_SHIFT_RELEASE, 100);
+    if (down) return;
+    g_typing.shiftReleased = 1;
+    g_typing.shiftReleasedAt = g_typing.eventTime;
 }
 
-static void ShiftReleaseTick(void) {
-    if (g_typing.shiftReleaseCount > 0) g_typing.shiftReleaseCount--;
-    if (g_typing.shiftReleaseCount == 0) {
-        g_typing.shiftHoldOff = 0;
-        DeskKillTimer(IDT_SHIFT_RELEASE);
-    }
+int ShiftHoldOffAt(unsigned time) {
+    if (g_typing.shiftDown) return 1;
+    return g_typing.shiftReleased && time - g_typing.shiftReleasedAt < (unsigned)SHIFT_HOLD_OFF_MS;
+}
+
+unsigned NumberKeysFrom(void) {
+    if (g_typing.shiftDown || !g_typing.shiftReleased) return 0;
+    unsigned from = g_typing.shiftReleasedAt + SHIFT_HOLD_OFF_MS;
+    return from ? from : 1;
 }
 
 static void ChooseEntry(int vk, int down) {
@@ -153,15 +183,17 @@ static void WordEndingKey(int vk, int down) {
     ClearCompletedFlags();
 }
 
-static void Punctuation(int vk, int down) {
+static void Punctuation(int vk, int down, int shifted) {
     if (!DeskWindowVisible(DESK_MAIN_WINDOW) && !g_typing.justCompleted) return;
     if (down) return;
     g_typing.suffixCompleted = 0;
     HideList();
-    if (g_typing.justCompleted)
-        FixPunctuation(vk);
-    else
+    if (g_typing.justCompleted) {
+        FixPunctuation(vk, shifted);
+    } else {
         InjectKeys(KEYS_SPACE);   // the word ends here; the punctuation wants a space after it
+        g_typing.spaceAdded = 1;
+    }
     g_typing.justCompleted = 0;
 }
 
@@ -180,14 +212,18 @@ static void Backspace(int down) {
     }
     g_typing.currentWord[length - 1] = 0;
     LookUpCurrentWord();
-    if (FillPage(1, PageSize()) == 0) return;
+    if (FillPage(1, PageSize()) == 0) {
+        // No matches: nothing shows (an empty list would still take keys), the word stays.
+        DeskListClear();
+        SetRemainder("");
+        DeskShowWindow(DESK_MAIN_WINDOW, 0);
+        DeskShowWindow(DESK_INLINE_WINDOW, 0);
+        return;
+    }
     PlaceFilledList();
     DeskShowWindow(DESK_INLINE_WINDOW, g_settings.ShowInline == 1);
-    char entry[ENTRY_CAPACITY];
-    if (ListBoxEntry(0, entry, sizeof entry)) {
-        SetRemainder(entry);
-        SpeakLookup();
-    }
+    SelectOnNewPage();
+    SpeakLookup();
 }
 
 static void MoveSelection(int forward) {
@@ -239,14 +275,20 @@ static void ArrowKey(int vk, int down) {
 
 static void EscapeKey(int down) {
     if (!down) return;
-    char entry[ENTRY_CAPACITY];
-    int suffixShown = ListBoxEntry(g_typing.selectedIndex, entry, sizeof entry) && entry[0] == '-';
-    if (g_typing.typing && !suffixShown) {
+    if (g_typing.typing && !IsSuffixListShown()) {
         HideList();
         ClearCompletedFlags();
         return;
     }
-    if (g_settings.AllowVkEscUndo && g_typing.justCompleted) UndoCompletion();
+    if (g_settings.AllowVkEscUndo && g_typing.justCompleted) {
+        UndoCompletion();
+        return;
+    }
+    // Whatever else shows, Escape puts it away.
+    if (DeskWindowVisible(DESK_MAIN_WINDOW)) {
+        HideList();
+        ClearCompletedFlags();
+    }
 }
 
 // Marks that open a word, such as ( or ", are no part of it: the word starts at its first letter.
@@ -311,6 +353,28 @@ void HandleKey(int vk, int scan, int down) {
         g_typing.controlDown = isDown;
         return;
     }
+    if (isDown && g_typing.spaceAdded) {
+        g_typing.spaceAdded = 0;
+        if (vk == VK_CODE_SPACE) {
+            // The user's own space after ours: it would make two. The completion can still be
+            // undone; the suffixes offered are put away.
+            g_typing.swallowUpOf = VK_CODE_SPACE;
+            if (IsSuffixListShown()) {
+                int justCompleted = g_typing.justCompleted;
+                HideList();
+                g_typing.justCompleted = justCompleted;
+            }
+            return;
+        }
+    }
+    if (vk == VK_CODE_BACK && g_typing.controlDown) {
+        // Editors delete the whole word: the word ends.
+        if (isDown) {
+            HideList();
+            ClearCompletedFlags();
+        }
+        return;
+    }
     if (vk >= VK_CODE_PAGE_UP && vk <= VK_CODE_HOME) {
         if (isDown) {
             HideList();
@@ -319,7 +383,7 @@ void HandleKey(int vk, int scan, int down) {
         return;
     }
     int selectionKey = vk == g_settings.LexoraKey ||
-                       (vk >= '0' && vk <= '9' && !g_typing.shiftHoldOff && g_settings.UseNumbers);
+                       (vk >= '0' && vk <= '9' && !ShiftHoldOffAt(g_typing.eventTime) && g_settings.UseNumbers);
     if (selectionKey && DeskWindowVisible(DESK_MAIN_WINDOW)) return ChooseEntry(vk, isDown);
     if (vk == VK_CODE_SPACE || vk == VK_CODE_ENTER || vk == VK_CODE_TAB)
         return WordEndingKey(vk, isDown);
@@ -330,7 +394,7 @@ void HandleKey(int vk, int scan, int down) {
     int shifted = vk == g_typing.lastDownVk ? g_typing.lastDownShifted : g_typing.shiftDown;
     if ((!shifted && (vk == VK_CODE_SEMICOLON || vk == VK_CODE_COMMA || vk == VK_CODE_PERIOD)) ||
         (shifted && (vk == VK_CODE_SLASH || vk == VK_CODE_1)))
-        return Punctuation(vk, isDown);
+        return Punctuation(vk, isDown, shifted);
     if (vk == VK_CODE_BACK) return Backspace(isDown);
     if (vk >= VK_CODE_LEFT && vk <= VK_CODE_DOWN) return ArrowKey(vk, isDown);
     if (vk == VK_CODE_ESCAPE) return EscapeKey(isDown);
@@ -340,14 +404,17 @@ void HandleKey(int vk, int scan, int down) {
 unsigned KeyFlags(unsigned query) {
     unsigned flags = query & ~(unsigned)(HF_LIST_VISIBLE | HF_SPACE_COMPLETES | HF_ENTER_COMPLETES |
                                          HF_TAB_COMPLETES | HF_HORIZONTAL_LIST | HF_NUMBER_KEYS);
-    if (DeskWindowVisible(DESK_MAIN_WINDOW)) flags |= HF_LIST_VISIBLE;
+    // A list with no entries has nothing to choose: it withholds no key.
+    if (DeskWindowVisible(DESK_MAIN_WINDOW) && DeskListCount() > 0) flags |= HF_LIST_VISIBLE;
     if (g_settings.LexoraKey == VK_CODE_SPACE) flags |= HF_SPACE_COMPLETES;
     if (g_settings.LexoraKey == VK_CODE_ENTER) flags |= HF_ENTER_COMPLETES;
     if (g_settings.LexoraKey == VK_CODE_TAB) flags |= HF_TAB_COMPLETES;
     if (g_settings.HorizontalList) flags |= HF_HORIZONTAL_LIST;
-    if (g_settings.UseNumbers && !g_typing.shiftHoldOff) flags |= HF_NUMBER_KEYS;
+    if (g_settings.UseNumbers && !ShiftHoldOffAt(g_typing.eventTime)) flags |= HF_NUMBER_KEYS;
     // Until the completion is typed, a next key must wait behind it.
     if (g_typing.choiceKeyDown || g_typing.swallowUpOf) flags |= HF_HOLD_KEYS;
+    // Whether the next Space is absorbed depends on the key after our space: hold it.
+    if (g_typing.spaceAdded) flags |= HF_HOLD_KEYS;
     return flags;
 }
 
@@ -359,6 +426,7 @@ int EngineTakesKey(int vk, int down) {
         g_typing.swallowUpOf = key;
     }
     if (down == KEY_UP && vk == g_typing.swallowUpOf) return 1;
+    if (down == KEY_DOWN && vk == VK_CODE_SPACE && g_typing.spaceAdded) return 1;   // absorbed
     return DecideKey((int)(KeyFlags(1) & ~(unsigned)HF_HOLD_KEYS), vk) == KEY_EAT;
 }
 
@@ -372,7 +440,12 @@ int TranslateKey(int vk, int scan) {
 void RestoreLastCompletion(void) {
     g_typing.anchorPending = 0;   // the list stays where the completed word began
     g_typing.typing = 1;
-    CopyText(g_typing.currentWord, g_typing.lastCompletion);
+    // An expansion is many words: the one before the caret is the last of them.
+    const char* last = g_typing.lastCompletion;
+    if (g_typing.abbreviationCompleted)
+        for (const char* p = g_typing.lastCompletion; *p; p++)
+            if (*p == ' ') last = p + 1;
+    CopyText(g_typing.currentWord, last);
     if (g_settings.InsertSpaceAtEnd) AppendText(g_typing.currentWord, " ");
     g_typing.selectedIndex = 0;
     DeskListClear();
@@ -381,7 +454,6 @@ void RestoreLastCompletion(void) {
 void TypingTimerTick(int id) {
     switch (id) {
     case IDT_HIDE: HideList(); break;
-    case IDT_SHIFT_RELEASE: ShiftReleaseTick(); break;
     case IDT_SPEAK_RETRY:
     case IDT_SPEAK_NEXT: SpeechTimerTick(id); break;
     default: break;

@@ -111,8 +111,8 @@ static void HookEvent(int vk, int down, int own) {
         DocumentKey(vk, down);
         return;
     }
-    unsigned flags = RouteKeyFlags(vk);
-    RouteKey(vk, 0, down ? KEY_DOWN : KEY_UP, g_fake.now);
+    unsigned flags = RouteKeyFlags(vk, g_fake.now);
+    RouteKey(vk, 0, down ? KEY_DOWN : KEY_UP);
     if (DecideKeyEvent((int)flags, vk, down ? KEY_EVENT_DOWN : KEY_EVENT_UP) == KEY_EAT)
         g_fake.withheldKeys++;
     else

@@ -11,6 +11,9 @@
 
 namespace {
 
+// In the published word only: the number keys choose once any Shift hold-off is over.
+const unsigned NUMBER_CHOICE = 0x10000u;
+
 struct KeyRouterState {
     std::atomic<unsigned> published{1};   // the flags word as the engine last left it
     std::atomic<unsigned> posted{0};      // keys queued, written by the keyboard thread
@@ -21,10 +24,12 @@ struct KeyRouterState {
     std::atomic<int> overflowed{0};
     std::atomic<int> blockers{0};         // queued keys that later keys must wait behind
     std::atomic<int> completionKey{32};   // LexoraKey as last published
+    std::atomic<unsigned> numberKeysFrom{0};   // the Shift hold-off's end, 0 for none
     RoutedKey queue[ROUTE_QUEUE_CAPACITY];
-    // Keyboard thread only: the answer to the last UM_KEYFLAGS, and whether that key has no
-    // room in the queue.
+    // Keyboard thread only: the answer to the last UM_KEYFLAGS and the time it was asked at,
+    // and whether that key has no room in the queue.
     unsigned answered = 1;
+    unsigned answeredTime = 0;
     int unqueued = 0;
     // User-interface thread only.
     int draining = 0;
@@ -58,11 +63,16 @@ int IsQuietKey(int vk, int completionKey) {
            (vk >= VK_CODE_SHIFT && vk <= VK_CODE_MENU);
 }
 
-unsigned RouteKeyFlags(int vk) {
+unsigned RouteKeyFlags(int vk, unsigned time) {
     unsigned posted = g_router.posted.load(std::memory_order_relaxed);
     // processed before published: the engine publishes before it counts a key as handled.
     unsigned processed = g_router.processed.load();
     unsigned flags = g_router.published.load();
+    g_router.answeredTime = time;
+    // The Shift hold-off ends at a time, not at a change of state: judged by the key's time.
+    unsigned from = g_router.numberKeysFrom.load();
+    if ((flags & NUMBER_CHOICE) && (from == 0 || (int)(time - from) >= 0)) flags |= HF_NUMBER_KEYS;
+    flags &= ~NUMBER_CHOICE;
     g_router.unqueued = posted - processed >= ROUTE_QUEUE_CAPACITY;
     if (g_router.unqueued) {
         // No room: the key passes untouched, withheld keys could not be typed again.
@@ -77,7 +87,8 @@ unsigned RouteKeyFlags(int vk) {
     return flags;
 }
 
-int RouteKey(int vk, int scan, int down, unsigned time) {
+int RouteKey(int vk, int scan, int down) {
+    unsigned time = g_router.answeredTime;
     if (down != KEY_DOWN && down != KEY_UP) return 0;
     if (g_router.unqueued) {
         g_router.overflowed.store(1);
@@ -106,7 +117,11 @@ void RouteWakeLost(void) { g_router.wakePending.store(0); }
 
 void RoutePublish(void) {
     g_router.completionKey.store(g_settings.LexoraKey);
-    g_router.published.store(KeyFlags(1));
+    g_router.numberKeysFrom.store(NumberKeysFrom());
+    unsigned flags = KeyFlags(1) & ~(unsigned)HF_NUMBER_KEYS;
+    // Number keys may choose once the hold-off is over: the hook adds HF_NUMBER_KEYS then.
+    if (g_settings.UseNumbers && !g_typing.shiftDown) flags |= NUMBER_CHOICE;
+    g_router.published.store(flags);
 }
 
 void RouteDrain(void) {
@@ -118,6 +133,7 @@ void RouteDrain(void) {
         unsigned processed = g_router.processed.load(std::memory_order_relaxed);
         if (processed == g_router.posted.load()) break;
         RoutedKey k = g_router.queue[processed % ROUTE_QUEUE_CAPACITY];
+        g_typing.eventTime = k.time;
         // Only keys whose fate the list decides need the list up to date.
         if (!IsQuietKey(k.vk, g_settings.LexoraKey)) EngineFlushLookup();
         g_typing.moreKeysQueued = processed + 1 != g_router.posted.load();
@@ -162,6 +178,8 @@ void ResetKeyRouter(void) {
     g_router.blockers.store(0);
     g_router.completionKey.store(32);
     g_router.answered = 1;
+    g_router.answeredTime = 0;
+    g_router.numberKeysFrom.store(0);
     g_router.unqueued = 0;
     g_router.draining = 0;
 }

@@ -31,11 +31,11 @@ struct RoutedKey {
 enum { ROUTE_QUEUE_CAPACITY = 1024 };   // a power of two
 
 // --- Hook side: the keyboard thread; nothing here waits ---------------------------------
-// UM_KEYFLAGS: the flags word for the key the hook is about to report.
-unsigned RouteKeyFlags(int vk);
-// UM_KEY, right after RouteKeyFlags: queues the key with the route those flags gave it.
-// Returns 1 when the user-interface thread must be woken to take the queue.
-int RouteKey(int vk, int scan, int down, unsigned time);
+// UM_KEYFLAGS: the flags word for the key the hook is about to report, at time (milliseconds).
+unsigned RouteKeyFlags(int vk, unsigned time);
+// UM_KEY, right after RouteKeyFlags: queues the key with the route those flags gave it and
+// their time. Returns 1 when the user-interface thread must be woken to take the queue.
+int RouteKey(int vk, int scan, int down);
 // UM_OWN_KEY: one of the engine's own keys went by.
 void RouteOwnKey(void);
 // The wake-up RouteKey asked for could not be sent (no window yet): the next key asks again.

@@ -164,15 +164,19 @@ void CompleteWith(const char* chosen, int source) {
         CopyText(g_typing.lastPrefix, g_typing.currentWord);
     }
 
-    char word[WORD_CAPACITY];
-    if (source == FROM_KEYBOARD || abbreviation) {
-        // An abbreviation learns its entry: the typed letters and the expansion make no word.
-        CopyText(word, entry);
-    } else {
-        CopyText(word, g_typing.currentWord);
-        AppendText(word, g_typing.remainder);
+    g_typing.abbreviationCompleted = abbreviation;
+    // A suffix is no word of its own, and what it made of the word is not learned either. An
+    // abbreviation learns its entry: the typed letters and the expansion make no word.
+    if (!IsSuffixEntry(entry)) {
+        char word[WORD_CAPACITY];
+        if (source == FROM_KEYBOARD || abbreviation) {
+            CopyText(word, entry);
+        } else {
+            CopyText(word, g_typing.currentWord);
+            AppendText(word, g_typing.remainder);
+        }
+        Learn(word);
     }
-    Learn(word);
 
     HideList();
     InjectKeys(keys);
@@ -183,6 +187,7 @@ void CompleteWith(const char* chosen, int source) {
         if (g_settings.SpeakOnComplete) SpeakWord(g_speech.pendingWord, 1);
     }
     OfferSuffixes(source);
+    g_typing.spaceAdded = g_settings.InsertSpaceAtEnd != 0;   // after the offer, which is a key of its own
 }
 
 void OfferSuffixes(int source) {
@@ -192,7 +197,9 @@ void OfferSuffixes(int source) {
     // Looked up now, whatever is queued: the word is emptied right after.
     int more = g_typing.moreKeysQueued;
     g_typing.moreKeysQueued = 0;
+    g_typing.offeringSuffixes = 1;
     HandleKey(VK_CODE_MINUS, 0, KEY_DOWN);
+    g_typing.offeringSuffixes = 0;
     g_typing.moreKeysQueued = more;
     g_typing.currentWord[0] = 0;
     g_typing.justCompleted = 1;
@@ -232,7 +239,34 @@ static void UndoBackspace(void) {
     HandleKey(VK_CODE_BACK, 0, KEY_UP);
 }
 
+// An expansion took back the letters typed: all of it goes, and those letters come back,
+// with their matches.
+static void UndoAbbreviation(void) {
+    char keys[SEQUENCE_CAPACITY];
+    keys[0] = 0;
+    int length = 0;
+    int back = (int)strlen(g_typing.lastCompletion) + (g_settings.InsertSpaceAtEnd ? 1 : 0);
+    for (int i = 0; i < back; i++) AppendWhole(keys, sizeof keys, &length, KEYS_BACKSPACE);
+    length += TextToKeys(g_typing.lastPrefix, keys + length, (int)sizeof keys - length);
+    InjectKeys(keys);
+    g_typing.justCompleted = 0;
+    g_typing.abbreviationCompleted = 0;
+    g_typing.spaceAdded = 0;
+    g_typing.anchorPending = 0;   // the list goes back where the word began
+    g_typing.typing = 1;
+    CopyText(g_typing.currentWord, g_typing.lastPrefix);
+    LookUpCurrentWord();
+    if (FillPage(1, PageSize()) > 0) {
+        PlaceFilledList();
+        if (g_settings.ShowInline) DeskShowWindow(DESK_INLINE_WINDOW, 1);
+        char entry[ENTRY_CAPACITY];
+        if (DeskListText(0, entry, sizeof entry) >= 0) SetRemainder(entry);
+    }
+}
+
 void UndoCompletion(void) {
+    g_typing.spaceAdded = 0;
+    if (g_typing.abbreviationCompleted) return UndoAbbreviation();
     if (g_typing.suffixCompleted && g_typing.suffixBase[0]) return UndoSuffix();
     int k = (int)strlen(g_typing.lastCompletion) - (int)strlen(g_typing.lastPrefix);
     for (int i = 0; i < k; i++) UndoBackspace();
@@ -241,25 +275,39 @@ void UndoCompletion(void) {
     g_typing.suffixCompleted = 0;
 }
 
-void FixPunctuation(int vk) {
-    char keys[REMAINDER_CAPACITY];
-    keys[0] = 0;
-    if (g_settings.InsertSpaceAtEnd) CopyText(keys, KEYS_BACKSPACE);
+void FixPunctuation(int vk, int shifted) {
     vk &= 0xFFFF;
-    char name[8], digits[8];
-    int n = 0;
-    for (int value = vk; n == 0 || value; value /= 10) digits[n++] = (char)('0' + value % 10);
-    for (int i = 0; i < n; i++) name[i] = digits[n - 1 - i];
-    name[n] = 0;
+    char name[8];
+    FormatDecimal(vk, name, sizeof name);
+    char mark[8] = "%%";   // the mark's own escape
+    char code[4] = {(char)('0' + vk / 100 % 10), (char)('0' + vk / 10 % 10), (char)('0' + vk % 10), 0};
+    AppendText(mark, code);
     // A sequence never stored (an INI start is not seeded) would leave only the Backspace
     // and lose the mark: it then falls back to the seeded one, the mark again and a space.
-    char fallback[32] = KEYS_BACKSPACE "%%";
-    char code[4] = {(char)('0' + vk / 100 % 10), (char)('0' + vk / 10 % 10), (char)('0' + vk % 10), 0};
-    AppendText(fallback, code);
+    char fallback[32] = KEYS_BACKSPACE;
+    AppendText(fallback, mark);
     AppendText(fallback, KEYS_SPACE);
     char stored[REMAINDER_CAPACITY];
     // An empty one asks for nothing: its lone Backspace would only delete the mark.
-    if (DeskReadTextSetting(name, fallback, stored, sizeof stored) <= 0) return;
-    AppendText(keys, stored);
+    int storedLength = DeskReadTextSetting(name, fallback, stored, sizeof stored);
+    if (storedLength <= 0) return;
+    char keys[SEQUENCE_CAPACITY];
+    keys[0] = 0;
+    int length = 0;
+    if (g_settings.InsertSpaceAtEnd) AppendWhole(keys, sizeof keys, &length, KEYS_BACKSPACE);
+    // A mark typed with Shift ("?", "!") is typed again with it: by the time our keys arrive the
+    // user has often let Shift go, and the key alone would give "/" or "1".
+    for (int k = 0; k < storedLength;) {
+        int isMark = strncmp(stored + k, mark, 5) == 0;
+        int afterShift = length >= 5 && (strncmp(keys + length - 5, KEYS_SHIFT, 5) == 0 ||
+                                         strncmp(keys + length - 5, "%%161", 5) == 0);
+        if (shifted && isMark && !afterShift && !AppendWhole(keys, sizeof keys, &length, KEYS_SHIFT)) break;
+        char piece[6] = {0};
+        int n = isMark ? 5 : 1;
+        for (int c = 0; c < n; c++) piece[c] = stored[k + c];
+        if (!AppendWhole(keys, sizeof keys, &length, piece)) break;
+        k += n;
+    }
     InjectKeys(keys);
+    g_typing.spaceAdded = storedLength >= 5 && strcmp(stored + storedLength - 5, KEYS_SPACE) == 0;
 }

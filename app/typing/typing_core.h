@@ -19,6 +19,9 @@ enum {
 
 enum CompletionSource { FROM_KEYBOARD = 1, FROM_MOUSE = 2 };
 
+// How long after Shift is let go the number keys still type digits.
+enum { SHIFT_HOLD_OFF_MS = 300 };
+
 struct LearnSlot {
     void* thread;          // set from the first start on; stays set after the worker ends
     int minLength;         // MinAutoLearnLength when the word was handed over
@@ -43,15 +46,22 @@ struct TypingState {
     int anchorPending = 1;
     int selectedIndex;
     int pageStart = 1;
-    int shiftHoldOff;        // number keys type digits for a while after Shift is let go
-    int shiftReleaseCount;
-    int shiftDown;           // Shift as the key events say, for translating each key
+    // Shift as the key events say, for translating each key, and when it was let go: number
+    // keys type digits until SHIFT_HOLD_OFF_MS after that, by the key events' own times.
+    int shiftDown;
+    int shiftReleased;
+    unsigned shiftReleasedAt;
+    unsigned eventTime;      // the time of the key being handled, in milliseconds
     int lastDownVk, lastDownShifted;   // a key's up counts as typed with Shift as its down was
     int controlDown;
     // A selection key whose key-down was withheld: its key-up completes, or the next key-down
     // of another key does first. Then that key-up is withheld and ignored (swallowUpOf).
     int choiceKeyDown;
     int swallowUpOf;
+    // Lexora's own typing ended with a space: a Space the user types next is absorbed once.
+    int spaceAdded;
+    int abbreviationCompleted;   // the last completion expanded an abbreviation
+    int offeringSuffixes;        // the suffix list is being looked up for a completed word
     int doNotInterrupt;
     // Set by the key router while more keys are queued behind the one being handled: a
     // letter then leaves its lookup to the last of the run (lookupDeferred, from the caret
@@ -80,6 +90,11 @@ void ResetTypingState(void);
 // down: KEY_DOWN (2) or KEY_UP (1); any other value is ignored. vk and scan are cut to 16 bits.
 void HandleKey(int vk, int scan, int down);
 unsigned KeyFlags(unsigned query);
+// Whether the number keys type digits at that time (Shift held, or let go too recently).
+int ShiftHoldOffAt(unsigned time);
+// The time from which the number keys choose again, for the hook's side; 0 while Shift is down
+// or has not been used.
+unsigned NumberKeysFrom(void);
 // The character the key gives in the foreground layout, 0..255, or -1 for none.
 int TranslateKey(int vk, int scan);
 // Letters (accented ones included) and digits: what words are made of, as against marks.
@@ -87,6 +102,8 @@ inline int IsWordByte(unsigned char c) {
     return c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
 }
 void RestoreLastCompletion(void);
+// The suffix list is on show (its selected entry begins with "-").
+int IsSuffixListShown(void);
 // Whether the key is withheld from the application, as the hook would decide with the engine
 // in step. First, a key-down of another key while a selection key is still down completes
 // with that selection key (a key pressed before the last one is released).
@@ -95,7 +112,7 @@ int EngineTakesKey(int vk, int down);
 void LookUpCurrentWord(void);
 // The lookup a run of queued letters left to its last one, now.
 void EngineFlushLookup(void);
-// Timer ticks of the typing assistant (IDT_HIDE, IDT_SHIFT_RELEASE, the speech timers).
+// Timer ticks of the typing assistant (IDT_HIDE, the speech timers).
 void TypingTimerTick(int id);
 
 // --- Suggestion list ------------------------------------------------------------------
@@ -134,7 +151,8 @@ int SuffixKeys(const char* suffix, char* out, int capacity);
 void CompleteWith(const char* entry, int source);
 void OfferSuffixes(int source);
 void UndoCompletion(void);
-void FixPunctuation(int vk);
+// shifted: the mark was typed with Shift, and is typed again with it.
+void FixPunctuation(int vk, int shifted);
 int IsSuffixEntry(const char* entry);
 int IsAbbreviationEntry(const char* entry);
 

@@ -175,7 +175,7 @@ TEST_F(TypingTest, OwnKeysPassTheHookUnseenByTheEngine) {
 // What the hook hears from the router before each key.
 TEST_F(TypingTest, TheFlagsWordHoldsKeysWhileTheEngineIsNotInStep) {
     FakeType("hel");
-    unsigned inStep = RouteKeyFlags(VK_CODE_SPACE);
+    unsigned inStep = RouteKeyFlags(VK_CODE_SPACE, g_fake.now);
     EXPECT_EQ(inStep & HF_HOLD_KEYS, 0u);
     EXPECT_TRUE(inStep & HF_LIST_VISIBLE);
     EXPECT_EQ(DecideKey((int)inStep, VK_CODE_SPACE), KEY_EAT);
@@ -188,24 +188,27 @@ TEST_F(TypingTest, TheFlagsWordHoldsKeysWhileTheEngineIsNotInStep) {
         {'E', 0}, {VK_CODE_BACK, 0}, {VK_CODE_LSHIFT, 0}, {VK_CODE_RCONTROL, 0},
     };
     for (const Case& c : behindQuiet)
-        EXPECT_EQ((RouteKeyFlags(c.vk) & HF_HOLD_KEYS) != 0, c.holds != 0) << c.vk;
+        EXPECT_EQ((RouteKeyFlags(c.vk, g_fake.now) & HF_HOLD_KEYS) != 0, c.holds != 0) << c.vk;
     // Behind a key that may make the engine type, every key waits.
     FakeKeyEvent(VK_CODE_SPACE, 1);
-    EXPECT_TRUE(RouteKeyFlags('E') & HF_HOLD_KEYS);
+    EXPECT_TRUE(RouteKeyFlags('E', g_fake.now) & HF_HOLD_KEYS);
     FakeCatchUp();
     // In step now, but the completion key is down: its completion is still to be typed.
-    EXPECT_TRUE(RouteKeyFlags('E') & HF_HOLD_KEYS);
+    EXPECT_TRUE(RouteKeyFlags('E', g_fake.now) & HF_HOLD_KEYS);
     FakeKeyEvent('P', 0);
     FakeKeyEvent(VK_CODE_SPACE, 0);
     EXPECT_EQ(Document(), "help ");
-    EXPECT_EQ(RouteKeyFlags('E') & HF_HOLD_KEYS, 0u);
-    EXPECT_EQ(RouteKeyFlags(VK_CODE_SPACE) & HF_HOLD_KEYS, 0u);
+    // The completion's space: whether a Space next is absorbed waits for the next key.
+    EXPECT_TRUE(RouteKeyFlags('E', g_fake.now) & HF_HOLD_KEYS);
+    FakePress(VK_CODE_END);
+    EXPECT_EQ(RouteKeyFlags('E', g_fake.now) & HF_HOLD_KEYS, 0u);
+    EXPECT_EQ(RouteKeyFlags(VK_CODE_SPACE, g_fake.now) & HF_HOLD_KEYS, 0u);
 
     // A message of the engine's own being handled (a timer, a click).
     RouteUiBegin();
-    EXPECT_TRUE(RouteKeyFlags('E') & HF_HOLD_KEYS);
+    EXPECT_TRUE(RouteKeyFlags('E', g_fake.now) & HF_HOLD_KEYS);
     RouteUiEnd();
-    EXPECT_EQ(RouteKeyFlags('E') & HF_HOLD_KEYS, 0u);
+    EXPECT_EQ(RouteKeyFlags('E', g_fake.now) & HF_HOLD_KEYS, 0u);
 
     // A completion key of another setting is no quiet key.
     EXPECT_EQ(IsQuietKey('K', 32), 1);
@@ -224,7 +227,7 @@ TEST_F(TypingTest, AFullQueueLetsKeysThroughAndTheWordStartsAfresh) {
     const int kF24 = 135;   // a key the document ignores
     for (int i = 0; i < ROUTE_QUEUE_CAPACITY; i++) FakeKeyEvent(kF24, i % 2 == 0);
     EXPECT_EQ(RouteQueuedKeys(), ROUTE_QUEUE_CAPACITY);
-    EXPECT_EQ(RouteKeyFlags(VK_CODE_SPACE), 1u);   // nothing withheld, nothing held
+    EXPECT_EQ(RouteKeyFlags(VK_CODE_SPACE, g_fake.now), 1u);   // nothing withheld, nothing held
     FakeKeyEvent('P', 1);             // the application has it; the engine never will
     EXPECT_EQ(Document(), "help");
     FakeCatchUp();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/typing/typing_core.h"
+#include "app/state/settings.h"
 #include "app/typing/fake_desktop.h"
 #include "app/typing/speech.h"
 
@@ -29,11 +30,13 @@ protected:
     // Presses the arrow along the list until the entry is selected; false when it is not shown.
     bool SelectEntry(const char* entry);
     // From a fresh desktop: types the letters, completes with Space and selects the suffix
-    // from the list that follows; false when the suffix is not offered.
+    // from the list that follows; false when the suffix is not offered. A Space right after the
+    // completion would be the user's own space: an arrow comes first, as a user's does.
     bool TypeAndOfferSuffix(const char* typed, const char* suffix) {
         ResetFakeDesktop();
         FakeType(typed);
         FakePress(VK_CODE_SPACE);
+        FakePress(g_settings.HorizontalList ? VK_CODE_LEFT : VK_CODE_UP);
         return SelectEntry(suffix);
     }
 

@@ -145,22 +145,27 @@ TEST_F(TypingTest, EntryKinds) {
 }
 
 TEST_F(TypingTest, KeyFlagsFollowTheSettingsAndTheList) {
-    struct { int lexoraKey, numbers, horizontal, visible, holdOff; unsigned expected; } cases[] = {
-        {32, 0, 1, 0, 0, 1 | HF_SPACE_COMPLETES | HF_HORIZONTAL_LIST},
-        {13, 0, 0, 1, 0, 1 | HF_LIST_VISIBLE | HF_ENTER_COMPLETES},
-        {9, 1, 0, 1, 0, 1 | HF_LIST_VISIBLE | HF_TAB_COMPLETES | HF_NUMBER_KEYS},
-        {9, 1, 0, 1, 1, 1 | HF_LIST_VISIBLE | HF_TAB_COMPLETES},
-        {65, 0, 0, 0, 0, 1},
+    // completion key, number keys, horizontal, list shown, entries in it, Shift held, answer
+    struct { int lexoraKey, numbers, horizontal, visible, entries, shift; unsigned expected; } cases[] = {
+        {32, 0, 1, 0, 0, 0, 1 | HF_SPACE_COMPLETES | HF_HORIZONTAL_LIST},
+        {13, 0, 0, 1, 2, 0, 1 | HF_LIST_VISIBLE | HF_ENTER_COMPLETES},
+        {9, 1, 0, 1, 2, 0, 1 | HF_LIST_VISIBLE | HF_TAB_COMPLETES | HF_NUMBER_KEYS},
+        {9, 1, 0, 1, 2, 1, 1 | HF_LIST_VISIBLE | HF_TAB_COMPLETES},
+        {32, 1, 0, 1, 0, 0, 1 | HF_SPACE_COMPLETES | HF_NUMBER_KEYS},   // shown but empty: withholds nothing
+        {65, 0, 0, 0, 0, 0, 1},
     };
     for (auto c : cases) {
         g_settings.LexoraKey = c.lexoraKey;
         g_settings.UseNumbers = c.numbers;
         g_settings.HorizontalList = c.horizontal;
+        DeskListClear();
+        for (int i = 0; i < c.entries; i++) DeskListAdd("entry");
         DeskShowWindow(DESK_MAIN_WINDOW, c.visible);
-        g_typing.shiftHoldOff = c.holdOff;
+        g_typing.shiftDown = c.shift;
         EXPECT_EQ(KeyFlags(1), c.expected) << c.lexoraKey;
     }
     // Bits other than the six keep what the query had; the six follow the state.
+    g_typing.shiftDown = 0;
     g_settings.LexoraKey = 65;
     EXPECT_EQ(KeyFlags(0xFFFFFFFFu), 0xFFFFFFFFu & ~0xFC00u);
 }

@@ -108,13 +108,11 @@ TEST_F(TypingTest, NumberKeysChooseUnlessShiftIsHeldOrJustReleased) {
     EXPECT_EQ(Document(), "hel");
     EXPECT_TRUE(ListShown());
 
-    FakeTick(IDT_SHIFT_RELEASE);
-    FakeTick(IDT_SHIFT_RELEASE);   // two ticks after the release: still held off
+    FakeAdvance(SHIFT_HOLD_OFF_MS - 1);   // just short of the hold-off's end
     FakePress('3');
     EXPECT_EQ(Document(), "hel3");
     FakePress(8);
-    EXPECT_TRUE(FakeTick(IDT_SHIFT_RELEASE));   // the third tick ends the hold-off
-    EXPECT_FALSE(FakeTimerRunning(IDT_SHIFT_RELEASE));
+    FakeAdvance(1);   // from here the number keys choose again
     FakePress('3');
     EXPECT_EQ(Document(), "held ");
 }
@@ -356,6 +354,7 @@ TEST_F(TypingTest, EscapeAfterASuffixPutsTheWordBackAsItWasCompleted) {
         g_settings.InsertSpaceAtEnd = c.space;
         FakeType(c.typed);
         FakePress(VK_CODE_SPACE);
+        FakePress(VK_CODE_LEFT);   // a Space right away would be the user's own
         ASSERT_TRUE(SelectEntry(c.suffix));
         FakePress(VK_CODE_SPACE);
         FakePress(VK_CODE_ESCAPE);

@@ -245,7 +245,7 @@ static void Press(Replay& r, int vk, int shift) {
     FakePress(vk);
     if (shift) {
         FakeKeyEvent(VK_CODE_LSHIFT, 0);
-        while (FakeTick(IDT_SHIFT_RELEASE)) {}
+        FakeAdvance(SHIFT_HOLD_OFF_MS);   // the user's pace lets the Shift hold-off run out
     }
     r.counts.keysWith++;
 }
