@@ -56,8 +56,7 @@ static int ParsePace(const char* digits, int* pace) {
 static int ReadOptions(int argc, char** argv) {
     const char* record = NULL;
     const char* pace = NULL;
-    int i;
-    for (i = 1; i < argc; i++) {
+    for (int i = 1; i < argc; i++) {
         if (lstrcmpiA(argv[i], "/test") == 0 && i + 1 < argc && !record)
             record = argv[++i];
         else if (lstrcmpiA(argv[i], "/pace") == 0 && i + 1 < argc && !pace)

@@ -155,11 +155,15 @@ class Talvero {
         }
         return (LRESULT)answer;
     }
-    // A text as Lexora hands it over: stop, the first character, each further one, the end.
-    LRESULT SpeakText(const std::string& text) {
-        Send(SPEECH_STOP);
+    // The first character begins a text, each further one is appended.
+    void SendCharacters(const std::string& text) {
         for (size_t i = 0; i < text.size(); i++)
             Send(i == 0 ? SPEECH_BEGIN : SPEECH_APPEND, SpeechCharacterParam(text[i]));
+    }
+    // A text as Lexora hands it over: stop, the characters, the end.
+    LRESULT SpeakText(const std::string& text) {
+        Send(SPEECH_STOP);
+        SendCharacters(text);
         return Send(SPEECH_SPEAK, 0);
     }
     // Polls the busy query until it answers 0; the milliseconds that took, or -1.
@@ -276,9 +280,8 @@ TEST_F(TalveroTest, BeginStartsAFreshTextAndAppendAloneStartsFromNothing) {
     StartInTestMode(0);
     talvero.Send(SPEECH_APPEND, 'q');
     EXPECT_NE(0, talvero.Send(SPEECH_SPEAK));
-    talvero.Send(SPEECH_BEGIN, 'x');
-    talvero.Send(SPEECH_APPEND, 'y');
-    talvero.Send(SPEECH_BEGIN, 'z');
+    talvero.SendCharacters("xy");
+    talvero.SendCharacters("z");
     EXPECT_NE(0, talvero.Send(SPEECH_SPEAK));
     std::vector<std::string> lines = RecordLines(record);
     EXPECT_EQ((std::vector<std::string>{"q", "z"}), lines);
@@ -348,13 +351,9 @@ TEST_F(TalveroTest, StopEndsTheSpeechAtOnceAndTheTextStaysRecorded) {
 TEST_F(TalveroTest, AnEndOfTextWhileSpeakingQueuesBehind) {
     StartInTestMode();
     DWORD before = GetTickCount();
-    talvero.Send(SPEECH_BEGIN, 'a');
-    talvero.Send(SPEECH_APPEND, 'b');
-    talvero.Send(SPEECH_APPEND, 'c');
+    talvero.SendCharacters("abc");
     ASSERT_NE(0, talvero.Send(SPEECH_SPEAK));
-    talvero.Send(SPEECH_BEGIN, 'd');
-    talvero.Send(SPEECH_APPEND, 'e');
-    talvero.Send(SPEECH_APPEND, 'f');
+    talvero.SendCharacters("def");
     ASSERT_NE(0, talvero.Send(SPEECH_SPEAK));
     long idleAfter = talvero.MsUntilIdle(before, 20000);
     ASSERT_GE(idleAfter, 0);
@@ -366,7 +365,7 @@ TEST_F(TalveroTest, TextsLongerThanTheBufferAreCut) {
     StartInTestMode(0);
     std::string text;
     for (int i = 0; i < SPEECH_TEXT_CAPACITY + 100; i++) text += (char)('a' + i % 26);
-    talvero.Send(SPEECH_BEGIN, text[0]);
+    talvero.SendCharacters(text.substr(0, 1));
     int refused = 0;
     for (size_t i = 1; i < text.size(); i++) refused += talvero.Send(SPEECH_APPEND, text[i]) == 0;
     EXPECT_EQ(101, refused);
