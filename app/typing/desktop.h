@@ -57,6 +57,10 @@ int DeskKeyForChar(int ch);
 void DeskUpperCase(char* text);
 
 void DeskGetMetrics(DeskMetrics* metrics);
+// The monitor a point is on, or the nearest one: its whole area and its work area (without
+// the task bar).
+struct DeskMonitor { DeskRect area, work; };
+void DeskMonitorAt(int x, int y, DeskMonitor* monitor);
 // A top-level window of this class: 1 and its rectangle and minimised state, else 0.
 int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised);
 void DeskSetCursorPos(int x, int y);

@@ -291,6 +291,21 @@ void DeskGetMetrics(DeskMetrics* m) {
     valid = 1;
 }
 
+void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
+    POINT point = {x, y};
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    HMONITOR handle = MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
+    if (!handle || !GetMonitorInfoA(handle, &info)) {
+        DeskMetrics m;
+        DeskGetMetrics(&m);
+        monitor->area = monitor->work = DeskRect{0, 0, m.virtualWidth, m.virtualHeight};
+        return;
+    }
+    monitor->area = DeskRect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+    monitor->work = DeskRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+}
+
 int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised) {
     if (!className || !className[0]) return 0;
     HWND window = FindWindowA(className, NULL);

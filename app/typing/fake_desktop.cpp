@@ -350,6 +350,27 @@ void DeskUpperCase(char* text) {
 
 void DeskGetMetrics(DeskMetrics* metrics) { *metrics = g_fake.metrics; }
 
+void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
+    if (g_fake.monitorCount == 0) {
+        monitor->area = monitor->work = DeskRect{0, 0, g_fake.metrics.virtualWidth, g_fake.metrics.virtualHeight};
+        return;
+    }
+    // The one holding the point, else the nearest by distance to its area.
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < g_fake.monitorCount; i++) {
+        const DeskRect& r = g_fake.monitors[i].area;
+        long dx = x < r.left ? r.left - x : x >= r.right ? x - r.right + 1 : 0;
+        long dy = y < r.top ? r.top - y : y >= r.bottom ? y - r.bottom + 1 : 0;
+        long distance = dx * dx + dy * dy;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    *monitor = g_fake.monitors[best];
+}
+
 int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised) {
     for (int i = 0; i < g_fake.topWindowCount; i++) {
         if (strcmp(g_fake.topWindows[i].className, className) == 0) {

@@ -13,6 +13,7 @@ enum {
     FAKE_LIST_CAPACITY = 64,
     FAKE_DOCUMENT_CAPACITY = 4000,
     FAKE_TOP_WINDOW_CAPACITY = 4,
+    FAKE_MONITOR_CAPACITY = 4,
     FAKE_SETTING_CAPACITY = 8,
     FAKE_THREAD_CAPACITY = 32,
     FAKE_KEY_LOG_CAPACITY = 256,
@@ -50,6 +51,9 @@ struct FakeDesktop {
     // the keyboard, as a busy user-interface thread is.
     int engineBehind;
     DeskMetrics metrics;
+    // Monitors by their areas; none: one monitor as large as the virtual screen.
+    DeskMonitor monitors[FAKE_MONITOR_CAPACITY];
+    int monitorCount;
     FakeTopWindow topWindows[FAKE_TOP_WINDOW_CAPACITY];
     int topWindowCount;
     int cursorX, cursorY, cursorMoves;

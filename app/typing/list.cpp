@@ -52,6 +52,21 @@ void AnchorAtCaret(void) {
     g_typing.anchoredHeight = g_typing.caretHeight;
 }
 
+// The horizontal list shows its whole page: a column per entry, at least the 34 points of the
+// classic list, and no wider than the monitor's work area; where a row cannot hold the page,
+// fewer columns in more rows. Every number key then chooses an entry in sight.
+static void HorizontalSize(int entries, int frame, const DeskMonitor& monitor, int* width, int* height) {
+    int fs = g_settings.FontSizeList;
+    int column = 12 * fs;
+    int room = monitor.work.right - monitor.work.left - frame;
+    int perRow = entries;
+    while (perRow > 1 && perRow * column > room) perRow--;
+    int rows = (entries + perRow - 1) / perRow;
+    *width = perRow * column > g_typing.horizontalWidth ? perRow * column : g_typing.horizontalWidth;
+    if (*width > room && room > 0) *width = room;
+    *height = rows * 2 * fs;
+}
+
 static void Place(int firstPageMeasured) {
     int fs = g_settings.FontSizeList;
     int n = DeskListCount();
@@ -63,19 +78,25 @@ static void Place(int firstPageMeasured) {
     int fx = m.frameX, bx = m.borderX, fy = m.frameY, by = m.borderY;
     int W = m.virtualWidth, H = m.virtualHeight;
     int horizontal = g_settings.HorizontalList != 0;
+    // The list stays on the caret's monitor: its edges are the screen's edges here.
+    DeskMonitor monitor;
+    DeskMonitorAt(ax, ay, &monitor);
+    int left = monitor.area.left, top = monitor.area.top;
+    int right = monitor.area.right, bottom = monitor.area.bottom;
 
     // With words from the list, the entries' text (right of the numbers) lines up with the word.
     int s = g_settings.AllignOnWords == 1 ? 2 * fs : 0;
     int x = ax - s;
     int y = ay + h + 10;
-    if (g_settings.AllignOnWords != 0 && x <= 0) x = 0;
-    int width = horizontal ? g_typing.horizontalWidth : g_typing.listWidth;
-    int height = horizontal ? 2 * fs : 2 * fs * n;
+    if (g_settings.AllignOnWords != 0 && x <= left) x = left;
+    int width = g_typing.listWidth;
+    int height = 2 * fs * n;
+    if (horizontal) HorizontalSize(n, 2 * (fx - bx), monitor, &width, &height);
 
-    if (ax - s + width + 2 * (fx - bx) > W) x = W - 2 * (fx + bx) - width;
-    if (x < 0) x = 0;
-    if (ay + h + 10 + 2 * fy + height > H && height + 2 * fy + 10 < ay) y = cy - 2 * fy - 10 - height;
-    if (y < 0) y = 0;
+    if (ax - s + width + 2 * (fx - bx) > right) x = right - 2 * (fx + bx) - width;
+    if (x < left) x = left;
+    if (ay + h + 10 + 2 * fy + height > bottom && height + 2 * fy + 10 < ay - top) y = cy - 2 * fy - 10 - height;
+    if (y < top) y = top;
 
     DeskRect kb;
     int minimised = 0;

@@ -22,20 +22,20 @@ struct PlaceCase {
 // the horizontal list is 408 wide and the frame adds 6 pixels each way.
 TEST_F(TypingTest, PlaceListPixelRules) {
     // what, horizontal, align, entries, anchor x, anchor y, caret y, keyboard, minimised,
-    // the list's expected rectangle.
+    // the list's expected rectangle. Two entries fit the classic 34-point horizontal list.
     const PlaceCase cases[] = {
-        {"on numbers", 1, 0, 3, 300, 200, 200, {}, 0, {300, 226, 714, 256}},
-        {"with words: 2 x 12 to the left", 1, 1, 3, 300, 200, 200, {}, 0, {276, 226, 690, 256}},
-        {"with words at the left edge", 1, 1, 3, 10, 200, 200, {}, 0, {0, 226, 414, 256}},
-        {"move with caret", 1, 2, 3, 300, 200, 200, {}, 0, {300, 226, 714, 256}},
-        {"right edge", 1, 0, 3, 1200, 200, 200, {}, 0, {862, 226, 1276, 256}},
-        {"bottom edge goes above", 1, 0, 3, 300, 1000, 1000, {}, 0, {300, 958, 714, 988}},
-        {"bottom edge, no room above", 1, 0, 3, 300, 30, 1000, {}, 0, {300, 56, 714, 86}},
+        {"on numbers", 1, 0, 2, 300, 200, 200, {}, 0, {300, 226, 714, 256}},
+        {"with words: 2 x 12 to the left", 1, 1, 2, 300, 200, 200, {}, 0, {276, 226, 690, 256}},
+        {"with words at the left edge", 1, 1, 2, 10, 200, 200, {}, 0, {0, 226, 414, 256}},
+        {"move with caret", 1, 2, 2, 300, 200, 200, {}, 0, {300, 226, 714, 256}},
+        {"right edge", 1, 0, 2, 1200, 200, 200, {}, 0, {862, 226, 1276, 256}},
+        {"bottom edge goes above", 1, 0, 2, 300, 1000, 1000, {}, 0, {300, 958, 714, 988}},
+        {"bottom edge, no room above", 1, 0, 2, 300, 30, 1000, {}, 0, {300, 56, 714, 86}},
         {"vertical, seven entries", 0, 0, 7, 300, 200, 200, {}, 0, {300, 226, 300 + 120 + 6, 226 + 168 + 6}},
-        {"keyboard in the lower half", 1, 0, 3, 300, 200, 200, {100, 700, 1100, 900}, 0, {100, 670, 1100, 700}},
-        {"keyboard in the upper half", 1, 0, 3, 300, 600, 600, {100, 50, 1100, 250}, 0, {100, 250, 1100, 280}},
-        {"keyboard exactly 70 tall", 1, 0, 3, 300, 200, 200, {100, 700, 1100, 770}, 0, {300, 226, 714, 256}},
-        {"keyboard minimised", 1, 0, 3, 300, 200, 200, {100, 700, 1100, 900}, 1, {300, 226, 714, 256}},
+        {"keyboard in the lower half", 1, 0, 2, 300, 200, 200, {100, 700, 1100, 900}, 0, {100, 670, 1100, 700}},
+        {"keyboard in the upper half", 1, 0, 2, 300, 600, 600, {100, 50, 1100, 250}, 0, {100, 250, 1100, 280}},
+        {"keyboard exactly 70 tall", 1, 0, 2, 300, 200, 200, {100, 700, 1100, 770}, 0, {300, 226, 714, 256}},
+        {"keyboard minimised", 1, 0, 2, 300, 200, 200, {100, 700, 1100, 900}, 1, {300, 226, 714, 256}},
         {"bar on the left: list right of it", 0, 0, 3, 300, 200, 200, {0, 500, 300, 540}, 0, {300, 500, 426, 540}},
         {"bar on the right: list left of it", 0, 0, 3, 300, 200, 200, {1000, 500, 1280, 540}, 0, {874, 500, 1000, 540}},
         {"tall keyboard and a vertical list", 0, 0, 3, 300, 200, 200, {100, 700, 1100, 900}, 0, {300, 226, 426, 304}},
@@ -65,6 +65,71 @@ TEST_F(TypingTest, PlaceListPixelRules) {
         EXPECT_EQ(g_fake.listHorizontal, c.horizontal);
         EXPECT_EQ(g_fake.listColumnWidth, 144);
         EXPECT_EQ(g_fake.listCount, c.entries);
+    }
+}
+
+// The horizontal list is as wide as its page, so every number key chooses an entry in sight;
+// a monitor too narrow for one row gets two.
+TEST_F(TypingTest, TheHorizontalListShowsItsWholePage) {
+    // entries, the monitor's work area width, expected list width (frame of 6 included) and height
+    struct Case { int entries, workWidth, width, height; } cases[] = {
+        {1, 1280, 408 + 6, 24 + 6},     // never narrower than the classic 34 points
+        {2, 1280, 408 + 6, 24 + 6},
+        {3, 1280, 432 + 6, 24 + 6},     // 3 columns of 144
+        {7, 1280, 1008 + 6, 24 + 6},
+        {7, 800, 720 + 6, 48 + 6},      // 5 columns fit in 794: two rows
+        {7, 300, 294 + 6, 96 + 6},      // 2 a row, and no wider than the monitor
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entries) + " on " + std::to_string(c.workWidth));
+        ResetFakeDesktop();
+        g_fake.monitors[0] = DeskMonitor{{0, 0, 1280, 1024}, {0, 0, c.workWidth, 1000}};
+        g_fake.monitorCount = 1;
+        std::string matches;
+        for (int i = 0; i < c.entries; i++) matches += std::string(1, (char)('a' + i)) + ",";
+        CopyText(g_typing.matches, matches.c_str());
+        FillPage(1, 7);
+        g_typing.anchorX = 10;
+        g_typing.anchorY = 200;
+        g_typing.caretY = 200;
+        PlaceList();
+        DeskRect r;
+        DeskWindowRect(DESK_MAIN_WINDOW, &r);
+        EXPECT_EQ(r.right - r.left, c.width);
+        EXPECT_EQ(r.bottom - r.top, c.height);
+        EXPECT_EQ(g_fake.listCount, c.entries);
+    }
+}
+
+// With two monitors the list keeps to the caret's: near an edge between them it is pushed
+// back inside, on either side and left of the primary one.
+TEST_F(TypingTest, TheListStaysOnTheCaretsMonitor) {
+    // second monitor's area, caret x, caret y, expected list left and top
+    struct Case { DeskRect second; int caretX, caretY, left, top; } cases[] = {
+        {{1280, 0, 2560, 1024}, 1200, 200, 1280 - 10 - 408, 226},    // right edge of the primary
+        {{1280, 0, 2560, 1024}, 2500, 200, 2560 - 10 - 408, 226},    // right edge of the second
+        {{1280, 0, 2560, 1024}, 1300, 200, 1300, 226},               // room on the second
+        {{-1280, 0, 0, 1024}, -1250, 200, -1250, 226},               // left of the primary
+        {{-1280, 0, 0, 1024}, -100, 200, -10 - 408, 226},            // its right edge is 0
+        {{0, 1024, 1280, 2048}, 300, 2030, 300, 2030 - 8 - 10 - 24}, // below: flipped above the caret
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.caretX) + "," + std::to_string(c.caretY));
+        ResetFakeDesktop();
+        g_fake.metrics.virtualWidth = 2560;
+        g_fake.monitors[0] = DeskMonitor{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}};
+        g_fake.monitors[1] = DeskMonitor{c.second, c.second};
+        g_fake.monitorCount = 2;
+        CopyText(g_typing.matches, "a,b,");
+        FillPage(1, 7);
+        g_typing.anchorX = c.caretX;
+        g_typing.anchorY = c.caretY;
+        g_typing.caretY = c.caretY;
+        PlaceList();
+        DeskRect r;
+        DeskWindowRect(DESK_MAIN_WINDOW, &r);
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.top, c.top);
     }
 }
 
