@@ -64,6 +64,13 @@ void DeskMonitorAt(int x, int y, DeskMonitor* monitor);
 // A top-level window of this class: 1 and its rectangle and minimised state, else 0.
 int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised);
 void DeskSetCursorPos(int x, int y);
+// The caret the system keeps for the foreground window's thread, on the screen: 1 and its
+// top-left corner and height, or 0 when that thread shows none.
+int DeskSystemCaret(int* x, int* y, int* height);
+// The foreground window, as a number to tell windows apart (0 for none).
+unsigned long DeskForegroundId(void);
+// The top-left corner of the focused window's client area on the screen; 0 when unknown.
+int DeskFocusOrigin(int* x, int* y);
 // Where the mouse pointer is on the screen.
 void DeskGetCursorPos(int* x, int* y);
 

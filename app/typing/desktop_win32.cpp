@@ -291,6 +291,38 @@ void DeskGetMetrics(DeskMetrics* m) {
     valid = 1;
 }
 
+static int ForegroundThreadInfo(GUITHREADINFO* info) {
+    HWND foreground = GetForegroundWindow();
+    if (!foreground) return 0;
+    memset(info, 0, sizeof *info);
+    info->cbSize = sizeof *info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(foreground, NULL), info) != 0;
+}
+
+int DeskSystemCaret(int* x, int* y, int* height) {
+    GUITHREADINFO info;
+    if (!ForegroundThreadInfo(&info) || !info.hwndCaret) return 0;
+    POINT corner = {info.rcCaret.left, info.rcCaret.top};
+    if (!ClientToScreen(info.hwndCaret, &corner)) return 0;
+    *x = corner.x;
+    *y = corner.y;
+    *height = info.rcCaret.bottom - info.rcCaret.top;
+    return 1;
+}
+
+unsigned long DeskForegroundId(void) { return (unsigned long)(ULONG_PTR)GetForegroundWindow(); }
+
+int DeskFocusOrigin(int* x, int* y) {
+    GUITHREADINFO info;
+    if (!ForegroundThreadInfo(&info)) return 0;
+    HWND window = info.hwndFocus ? info.hwndFocus : info.hwndActive;
+    POINT corner = {0, 0};
+    if (!window || !ClientToScreen(window, &corner)) return 0;
+    *x = corner.x;
+    *y = corner.y;
+    return 1;
+}
+
 void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
     POINT point = {x, y};
     MONITORINFO info = {};

@@ -109,6 +109,8 @@ static void LookupAndShow(void) {
         DeskShowWindow(DESK_INLINE_WINDOW, 0);
         return;
     }
+    // A word begins: where is the caret, when the application's events tell nothing?
+    if (g_typing.anchorPending && !g_typing.lookupDeferred) FindCaretForWord();
     if (g_typing.moreKeysQueued) {
         // More keys are queued behind this one: only the last of a run of letters needs its
         // lookup. The caret before the run's first letter is where its list would go.

@@ -60,7 +60,14 @@ void FakeReportCaret(void) {
 
 // The application's caret event after a key: only when the caret moved.
 static void ReportCaret(void) {
+    if (g_fake.caretSilent) return;
     if (g_fake.documentX + g_fake.cursor * FAKE_CHAR_WIDTH != g_fake.reportedCaretX) FakeReportCaret();
+}
+
+void FakeCaretNoObject(void) {
+    RouteUiBegin();
+    OnCaret(CARET_NO_OBJECT, 0, 0, 0);
+    RouteUiEnd();
 }
 
 void FakeCaret(int x, int y, int height) {
@@ -238,6 +245,9 @@ void ResetFakeDesktop(void) {
     g_fake.documentY = 200;
     g_fake.caretHeight = FAKE_CARET_HEIGHT;
     g_fake.keyGapMs = FAKE_KEY_GAP_MS;
+    g_fake.foregroundId = 1;
+    g_fake.focusX = 100;
+    g_fake.focusY = 180;
     g_settings = Settings{};
     g_disabled = 0;
     ResetTypingState();
@@ -380,6 +390,22 @@ int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised) {
         }
     }
     return 0;
+}
+
+int DeskSystemCaret(int* x, int* y, int* height) {
+    if (g_fake.systemCaretHeight <= 0) return 0;
+    *x = g_fake.systemCaretX;
+    *y = g_fake.systemCaretY;
+    *height = g_fake.systemCaretHeight;
+    return 1;
+}
+
+unsigned long DeskForegroundId(void) { return g_fake.foregroundId; }
+
+int DeskFocusOrigin(int* x, int* y) {
+    *x = g_fake.focusX;
+    *y = g_fake.focusY;
+    return 1;
 }
 
 void DeskGetCursorPos(int* x, int* y) {

@@ -57,6 +57,11 @@ struct FakeDesktop {
     FakeTopWindow topWindows[FAKE_TOP_WINDOW_CAPACITY];
     int topWindowCount;
     int cursorX, cursorY, cursorMoves;
+    // The caret the system keeps for the foreground thread (systemCaretHeight 0: none), the
+    // foreground window's number, and its focused window's client origin.
+    int systemCaretX, systemCaretY, systemCaretHeight;
+    unsigned long foregroundId;
+    int focusX, focusY;
     FakeSetting settings[FAKE_SETTING_CAPACITY];
     int settingCount;
     // The document of the application with the focus, one line.
@@ -66,6 +71,7 @@ struct FakeDesktop {
     int documentX, documentY;         // screen position of the document's first character
     int caretHeight;                  // of the document's caret
     int reportedCaretX;               // last caret position posted to the engine
+    int caretSilent;                  // the application raises no caret events (as Wine's edit)
     // Injection.
     int sendInputCalls;
     DeskKey injected[FAKE_KEY_LOG_CAPACITY];   // the events of the latest DeskSendInput
@@ -106,6 +112,8 @@ int FakeTimerRunning(int id);
 void FakeClick(int button, int x, int y);
 // The caret the application reports (UM_CARET code 1).
 void FakeCaret(int x, int y, int height);
+// The accessibility event of an application that has no caret object (UM_CARET code 255).
+void FakeCaretNoObject(void);
 // Reports the document's caret now (after moving documentX, documentY or caretHeight).
 void FakeReportCaret(void);
 

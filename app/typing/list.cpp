@@ -172,13 +172,45 @@ int SetRemainder(const char* entry) {
     return result;
 }
 
+// A caret at (0, 0) or on no monitor is no caret.
+static int GoodCaret(int x, int y) {
+    if (x == 0 && y == 0) return 0;
+    DeskMonitor monitor;
+    DeskMonitorAt(x, y, &monitor);
+    const DeskRect& r = monitor.area;
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+static void TakeCaret(int x, int y, int height) {
+    g_typing.caretX = x;
+    g_typing.caretY = y;
+    if (height > 0) g_typing.caretHeight = height;
+    g_typing.caretKnown = 1;
+}
+
+void FindCaretForWord(void) {
+    if (g_typing.caretFromEvents && g_typing.caretWindow == DeskForegroundId()) return;
+    int x, y, height;
+    if (DeskSystemCaret(&x, &y, &height) && GoodCaret(x, y)) {
+        TakeCaret(x, y, height);
+        return;
+    }
+    // No caret anywhere: below the top-left corner of the focused window's client area, not
+    // over the title bar at the screen's corner.
+    if (!g_typing.caretKnown && DeskFocusOrigin(&x, &y) && GoodCaret(x, y)) TakeCaret(x, y, 0);
+}
+
 void OnCaret(int code, int height, int x, int y) {
+    if (code == CARET_NO_OBJECT) {
+        g_typing.caretFromEvents = 0;
+        return;
+    }
     if (code == CARET_MOVED) {
         DeskKillTimer(IDT_HIDE);
-        if (x == 0 && y == 0) return;
-        g_typing.caretX = x;
-        g_typing.caretY = y;
-        if (height != 0) g_typing.caretHeight = height;
+        if (!GoodCaret(x, y)) return;
+        TakeCaret(x, y, height);
+        g_typing.caretFromEvents = 1;
+        g_typing.caretWindow = DeskForegroundId();
         if (DeskWindowVisible(DESK_INLINE_WINDOW)) {
             int ix, iy;
             InlinePosition(&ix, &iy);

@@ -72,6 +72,11 @@ struct TypingState {
     char matches[MATCH_CAPACITY];
     // Suggestion list.
     int caretX, caretY, caretHeight;
+    // The caret events of the foreground window (caretWindow) report a caret; else the system's
+    // caret of its thread is asked for when a word begins.
+    int caretFromEvents;
+    unsigned long caretWindow;
+    int caretKnown;   // caretX, caretY hold a good caret
     int anchorX, anchorY, anchoredHeight;
     int listWidth;
     int horizontalWidth;
@@ -127,6 +132,9 @@ void HideList(void);
 int SetRemainder(const char* entry);
 // UM_CARET, already unpacked: code, caret height, screen position.
 void OnCaret(int code, int height, int x, int y);
+// Where a word begins: when the accessibility events of the foreground window give no caret,
+// the system's caret of its thread, else the last good one, else the focused window's corner.
+void FindCaretForWord(void);
 // UM_MOUSEDOWN: button 1 left, 2 right; screen position.
 void OnClick(int button, int x, int y);
 // The list procedure's and the list notifications' logic. item is the whole

@@ -133,6 +133,50 @@ TEST_F(TypingTest, TheListStaysOnTheCaretsMonitor) {
     }
 }
 
+// Applications that raise no caret events still get the list under their caret: the system's
+// caret of the foreground thread, else the focused window's corner, never the screen's.
+TEST_F(TypingTest, TheListFindsTheCaretWhereNoEventTellsIt) {
+    // caret events: 0 none since the start, 1 from the foreground window, 2 from another
+    // window, 3 "no object"; the system's caret (height 0: none); the list's expected corner
+    struct Case { const char* what; int events; int caretX, caretY, caretHeight; int left, top; } cases[] = {
+        {"no events: the system's caret", 0, 500, 300, 20, 500, 330},
+        {"events from the window: they hold", 1, 500, 300, 20, 100, 226},
+        {"events from another window", 2, 500, 300, 20, 500, 330},
+        {"the last event found no object", 3, 500, 300, 20, 500, 330},
+        {"no caret at all: the focused window's corner", 0, 0, 0, 0, 100, 206},
+        {"a system caret at 0, 0 is none", 0, 0, 0, 20, 100, 206},
+        {"a system caret on no monitor is none", 0, 5000, 300, 20, 100, 206},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFakeDesktop();
+        g_fake.caretSilent = 1;
+        if (c.events == 0) {
+            g_typing.caretFromEvents = 0;
+            g_typing.caretKnown = 0;
+        }
+        if (c.events == 2) g_fake.foregroundId = 2;
+        if (c.events == 3) FakeCaretNoObject();
+        g_fake.systemCaretX = c.caretX;
+        g_fake.systemCaretY = c.caretY;
+        g_fake.systemCaretHeight = c.caretHeight;
+        FakeType("hel");
+        DeskRect r;
+        DeskWindowRect(DESK_MAIN_WINDOW, &r);
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.top, c.top);
+    }
+    // A caret event at 0, 0 or off every monitor keeps the last good caret.
+    ResetFakeDesktop();
+    FakeCaret(0, 0, 16);
+    FakeCaret(9000, 9000, 16);
+    FakeType("hel");
+    DeskRect r;
+    DeskWindowRect(DESK_MAIN_WINDOW, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 226);
+}
+
 TEST_F(TypingTest, TheSecondKeyboardClassCountsWhenTheFirstIsMissing) {
     FakeAddTopWindow("Mirelle", DeskRect{100, 700, 1100, 900}, 0);
     CopyText(g_typing.matches, "a,,");
