@@ -96,7 +96,14 @@ static void LookupAndShowAt(int x, int y, int height) {
     if (g_settings.AllignOnWords == 2) AnchorAtCaret();
     PlaceFilledList();
     SelectOnNewPage();
-    if (g_settings.ShowInline) DeskShowWindow(DESK_INLINE_WINDOW, 1);
+    if (g_settings.ShowInline) {
+        // An application that raises no caret events moves its caret with every key all the same.
+        FindCaret();
+        int ix, iy;
+        InlinePosition(&ix, &iy);
+        DeskMoveWindow(DESK_INLINE_WINDOW, ix, iy);
+        DeskShowWindow(DESK_INLINE_WINDOW, 1);
+    }
     g_typing.anchorPending = 0;
     SpeakLookup();
 }
@@ -110,7 +117,7 @@ static void LookupAndShow(void) {
         return;
     }
     // A word begins: where is the caret, when the application's events tell nothing?
-    if (g_typing.anchorPending && !g_typing.lookupDeferred) FindCaretForWord();
+    if (g_typing.anchorPending && !g_typing.lookupDeferred) FindCaret();
     if (g_typing.moreKeysQueued) {
         // More keys are queued behind this one: only the last of a run of letters needs its
         // lookup. The caret before the run's first letter is where its list would go.

@@ -188,7 +188,7 @@ static void TakeCaret(int x, int y, int height) {
     g_typing.caretKnown = 1;
 }
 
-void FindCaretForWord(void) {
+void FindCaret(void) {
     if (g_typing.caretFromEvents && g_typing.caretWindow == DeskForegroundId()) return;
     int x, y, height;
     if (DeskSystemCaret(&x, &y, &height) && GoodCaret(x, y)) {

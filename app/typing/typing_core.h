@@ -132,9 +132,10 @@ void HideList(void);
 int SetRemainder(const char* entry);
 // UM_CARET, already unpacked: code, caret height, screen position.
 void OnCaret(int code, int height, int x, int y);
-// Where a word begins: when the accessibility events of the foreground window give no caret,
-// the system's caret of its thread, else the last good one, else the focused window's corner.
-void FindCaretForWord(void);
+// When the accessibility events of the foreground window give no caret: the system's caret of
+// its thread, else the last good one, else the focused window's corner. Asked where a word
+// begins and whenever its list is shown.
+void FindCaret(void);
 // UM_MOUSEDOWN: button 1 left, 2 right; screen position.
 void OnClick(int button, int x, int y);
 // The list procedure's and the list notifications' logic. item is the whole

@@ -112,6 +112,16 @@ if [ -n "$notepad_wid" ]; then
   e2e_type "hel"
   e2e_wait_for 5000 eval '[ "$(notepad_text)" = hel ]'
   e2e_check "the list shows over Notepad" e2e_wait_for 3000 list_shown
+  # Notepad reports no caret, yet the list goes under its caret (the system's caret of its
+  # thread): below the title bar and menu, near the text's start, and the inline window has
+  # the caret's height.
+  read -r nl nt nr nb <<<"$(e2e_probe rect Notepad)"
+  read -r ll lt lr lb <<<"$(e2e_probe rect LEXORA)"
+  read -r il it ir ib <<<"$(e2e_probe rect LEXORAINLINE)"
+  e2e_check "the list under Notepad's caret, not over its title bar" \
+    [ "$lt" -ge $((nt + 40)) ] && [ "$lt" -le $((nt + 120)) ] && [ "$ll" -ge "$nl" ] && [ "$ll" -le $((nl + 100)) ]
+  e2e_check "the inline window as tall as Notepad's caret" [ $((ib - it)) -ge 8 ]
+  [ -n "${LEXORA_SHOTS:-}" ] && e2e_shot notepad
   first=$(selected_entry)
   count=$(count_of H.TXT "$first")
   e2e_key space
