@@ -165,6 +165,18 @@ TEST(Resources, DialogsOfSettingsAndAbout) {
     EXPECT_NE(nullptr, FindResourceA(Program(), MAKEINTRESOURCEA(104), (LPCSTR)RT_DIALOG));
 }
 
+// The manifest: started as the user, and aware of each monitor's scale.
+TEST(Resources, ManifestAsInvokerAndDpiAware) {
+    HRSRC found = FindResourceA(Program(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_NE(nullptr, found);
+    HGLOBAL loaded = LoadResource(Program(), found);
+    ASSERT_NE(nullptr, loaded);
+    std::string text((const char*)LockResource(loaded), SizeofResource(Program(), found));
+    EXPECT_NE(std::string::npos, text.find("level=\"asInvoker\""));
+    EXPECT_NE(std::string::npos, text.find("<dpiAware"));
+    EXPECT_NE(std::string::npos, text.find("PerMonitor"));
+}
+
 TEST(Resources, VersionBlock) {
     std::string path = ProgramPath();
     DWORD handle = 0;
