@@ -134,6 +134,27 @@ else
 fi
 stop_notepad
 
+# --- WordPad: its rich edit control reports no caret either ------------------------------
+e2e_start wordpad_pid 'C:\Program Files\Windows NT\Accessories\wordpad.exe'
+wordpad_wid=$(e2e_xwindow ".* - Wine Wordpad" 20000) || wordpad_wid=""
+if [ -n "$wordpad_wid" ]; then
+  e2e_focus "$wordpad_wid"
+  e2e_type "hel"
+  e2e_check "the list shows over WordPad" e2e_wait_for 3000 list_shown
+  read -r wl wt wr wb <<<"$(e2e_probe rect WORDPADTOP)"
+  read -r ll lt lr lb <<<"$(e2e_probe rect LEXORA)"
+  read -r il it ir ib <<<"$(e2e_probe rect LEXORAINLINE)"
+  # Below the toolbars and the ruler, where the text starts.
+  e2e_check "the list under WordPad's caret" \
+    [ "$lt" -ge $((wt + 100)) ] && [ "$lt" -le $((wt + 220)) ] && [ "$ll" -ge "$wl" ] && [ "$ll" -le $((wl + 100)) ]
+  e2e_check "the inline window right of WordPad's caret" [ "$it" -lt "$lt" ] && [ "$it" -ge $((lt - 60)) ] && [ $((ib - it)) -ge 8 ]
+  [ -n "${LEXORA_SHOTS:-}" ] && e2e_shot wordpad
+  e2e_key Escape
+else
+  e2e_fail "WordPad starts"
+fi
+e2e_probe end wordpad.exe 5000 >/dev/null
+
 e2e_start editor_pid "$E2E_TESTBIN/testeditor.exe" "$EDITOR_X" "$EDITOR_Y"
 editor_wid=$(e2e_xwindow "Lexora test editor" 20000) || { e2e_fail "test editor starts"; e2e_finish; }
 fresh_editor
