@@ -310,10 +310,15 @@ static void ChooseEntry(Replay& r, int index) {
         r.counts.choices++;
         return;
     }
+    // From the entry the engine selected: the word typed in full when the page holds it.
     int forward = g_settings.HorizontalList ? VK_CODE_RIGHT : VK_CODE_DOWN;
-    for (int i = 0; i < index; i++) Press(r, forward, 0);
+    int back = g_settings.HorizontalList ? VK_CODE_LEFT : VK_CODE_UP;
+    int from = g_typing.selectedIndex;
+    int moves = 0;
+    for (int at = from; at < index; at++, moves++) Press(r, forward, 0);
+    for (int at = from; at > index; at--, moves++) Press(r, back, 0);
     Press(r, g_settings.LexoraKey, 0);
-    r.counts.choices += index + 1;
+    r.counts.choices += moves + 1;
 }
 
 // Completes the word being typed when it is on the page and that saves keys; 0 when the
