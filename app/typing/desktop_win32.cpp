@@ -50,11 +50,70 @@ static int ShownOnTop(HWND hwnd) {
     return IsWindowVisible(hwnd) && (GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
+// Under Wine a window that appears under the mouse pointer is sent the X server's snapshot of
+// the keys held at that moment, and Wine copies it into the key state of the whole desktop
+// when our thread reads it, milliseconds later. A Shift let go meanwhile, already passed to
+// the document, is then down again there: "The" comes out as "THE". So no window of ours comes
+// under the pointer while a modifier key is held: the changes wait until it is let go, for at
+// most MODIFIER_WAIT_MS. A modifier held longer is not a capital's Shift, and is hardly let go
+// in the milliseconds that follow.
+enum { MODIFIER_WAIT_MS = 250, MODIFIER_POLL_MS = 10 };
+static DWORD g_waitingSince;
+static int g_waiting;
+
+static int ModifierHeld(void) {
+    static const int modifiers[] = {VK_SHIFT, VK_CONTROL, VK_MENU, VK_LWIN, VK_RWIN};
+    for (int vk : modifiers)
+        if (GetAsyncKeyState(vk) < 0) return 1;
+    return 0;
+}
+
+// Some window is to be shown or moved so that the pointer is newly inside it.
+static int ComesUnderPointer(void) {
+    POINT pointer;
+    int known = GetCursorPos(&pointer);   // not known: any window may
+    for (int window = DESK_MAIN_WINDOW; window <= DESK_INLINE_WINDOW; window++) {
+        HWND hwnd = WindowOf(window);
+        const WindowState& w = g_wanted[window == DESK_INLINE_WINDOW ? 1 : 0];
+        RECT now;
+        if (!hwnd || !w.visible || !GetWindowRect(hwnd, &now)) continue;
+        int shown = ShownOnTop(hwnd);
+        if (shown && EqualRect(&now, &w.rect)) continue;   // left as it is
+        if (!known) return 1;
+        if (PtInRect(&w.rect, pointer) && !(shown && PtInRect(&now, pointer))) return 1;
+    }
+    return 0;
+}
+
+static void CALLBACK RetryWindowChanges(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    ApplyWindowChanges();
+}
+
+static int WaitForModifiers(void) {
+    DWORD now = GetTickCount();
+    if (g_waiting && now - g_waitingSince >= MODIFIER_WAIT_MS) {
+        g_waiting = 0;
+        return 0;
+    }
+    if (!ComesUnderPointer() || !ModifierHeld()) {
+        g_waiting = 0;
+        return 0;
+    }
+    if (!g_waiting) g_waitingSince = now;
+    g_waiting = SetTimer(g_windows.main, IDT_WINDOW_CHANGES, MODIFIER_POLL_MS, RetryWindowChanges) != 0;
+    return g_waiting;
+}
+
 void ApplyWindowChanges(void) {
     if (!g_applyPosted) return;
     int repaint = g_inlineRepaint;
     g_inlineRepaint = 0;
     if (repaint) RefitInlineWindow();   // into the wanted state, applied below
+    if (WaitForModifiers()) {
+        g_inlineRepaint |= repaint;
+        return;
+    }
     g_applyPosted = 0;
     for (int window = DESK_MAIN_WINDOW; window <= DESK_INLINE_WINDOW; window++) {
         HWND hwnd = WindowOf(window);

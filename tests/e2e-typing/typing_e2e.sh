@@ -257,5 +257,27 @@ fresh_editor
 xdotool type --delay 0 -- "Then they said it was his."
 expect_text "a capital, Shift and a full stop back to back" "Then they said it was his. "
 
+# --- Capitals while the list appears under a resting pointer --------------------------------
+# A window that appears under the pointer is sent the X server's snapshot of the keys held;
+# under Wine it reached the key state after Shift was let go, and "The" came out as "THE".
+# The pointer rests over the first entry, which is selected anyway: hovering selects.
+fresh_editor
+e2e_type "The"
+e2e_wait_for 3000 list_shown
+read -r left top right bottom <<<"$(e2e_probe rect LEXORA)"
+capital="The meeting. "
+squeezed_text() { editor_text | tr -s ' '; }   # the space added after the full stop aside
+capital_arrived() { local t; t=$(squeezed_text); [ ${#t} -ge ${#capital} ]; }
+typed=()
+for _ in 1 2 3 4 5 6; do
+  fresh_editor
+  xdotool mousemove $((left + 20)) $(((top + bottom) / 2))
+  xdotool type --delay 40 "$capital"
+  e2e_wait_for 5000 capital_arrived
+  typed+=("$(squeezed_text)")
+done
+e2e_eq "Shift let go while the list appears under the pointer" \
+  "$(printf '%s|' "$capital" "$capital" "$capital" "$capital" "$capital" "$capital")" "$(printf '%s|' "${typed[@]}")"
+
 end_programs
 e2e_finish
