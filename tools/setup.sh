@@ -16,6 +16,9 @@ have_pkg libclang-rt-14-dev || have_pkg libclang-rt-dev || need+=(libclang-rt-de
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 have_cmd Xvfb || need+=(xvfb)
 have_cmd xdotool || need+=(xdotool)
+# A window manager for the virtual display, as a user's desktop has (the prose benchmark's wm).
+have_cmd openbox || need+=(openbox)
+have_cmd xprop || need+=(x11-utils)
 have_cmd wine || need+=(wine)
 have_pkg wine32:i386 || need+=(wine32:i386)
 have_cmd import || need+=(imagemagick)
