@@ -30,6 +30,7 @@
 #include "app/typing/fake_desktop.h"
 #include "shared/lexora_protocol.h"
 #include "store/vocabank.h"
+#include "tools/ksr/replay.h"
 
 #ifndef LEXORA_DATA_DIR
 #define LEXORA_DATA_DIR "data"
@@ -43,9 +44,8 @@ enum {
     TEXT_LIMIT = 3900
 };
 
-static int IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 static int Lower(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
-static int IsWordByte(int c) { return c >= 0x80 || (c >= '0' && c <= '9') || IsLetter(c); }
+static int IsWordByte(int c) { return c >= 0x80 || (c >= '0' && c <= '9') || KsrIsLetter(c); }
 
 static int SameWord(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return 0;
@@ -170,16 +170,9 @@ static int OnlyMarks(const std::string& w) {
     return 1;
 }
 
-// A character that joins the word (letters, the apostrophe, a colon): it goes to the
-// document and the list shows the words that begin with the word so far.
-static void WordCharacter(int c) {
-    int key = FakeUsKey(c);
-    if (key < 0) {
-        Fail(std::string("no key types '") + (char)c + "'");
-        return;
-    }
+// One character's key, with Shift held around it when the layout needs it.
+static void PressCharacter(int key) {
     int shifted = (key & 0x100) != 0;
-    if (!IsLetter(c) && !shifted) WaitForHoldOff();   // ' becomes " in the hold-off
     if (shifted) {
         Key(VK_LSHIFT, 1);
         t.counts.shifts++;
@@ -189,6 +182,18 @@ static void WordCharacter(int c) {
         Key(VK_LSHIFT, 0);
         t.holdOffUncertain = 1;
     }
+}
+
+// A character that joins the word (letters, the apostrophe, a colon): it goes to the
+// document and the list shows the words that begin with the word so far.
+static void WordCharacter(int c) {
+    int key = FakeUsKey(c);
+    if (key < 0) {
+        Fail(std::string("no key types '") + (char)c + "'");
+        return;
+    }
+    if (!KsrIsLetter(c) && !(key & 0x100)) WaitForHoldOff();   // ' becomes " in the hold-off
+    PressCharacter(key);
     t.completed = 0;
     t.suffixes = 0;
     t.typing = 1;
@@ -326,15 +331,7 @@ static int Mark(int c) {
         Fail("a shifted mark right after a completion");
         return 0;
     }
-    if (shifted) {
-        Key(VK_LSHIFT, 1);
-        t.counts.shifts++;
-    }
-    Press(key & 0xFF);
-    if (shifted) {
-        Key(VK_LSHIFT, 0);
-        t.holdOffUncertain = 1;
-    }
+    PressCharacter(key);
     if (!punctuation) {
         t.document += (char)c;
         Check("a mark");
@@ -359,7 +356,7 @@ static int IsShiftedMark(int c) { return c == '?' || c == '!'; }
 // that begins so; "" when there is none.
 static std::string Typo(const std::string& w) {
     for (size_t k = 2; k + 1 < w.size(); k++) {
-        if (w[k] == w[k + 1] || !IsLetter((unsigned char)w[k]) || !IsLetter((unsigned char)w[k + 1])) continue;
+        if (w[k] == w[k + 1] || !KsrIsLetter((unsigned char)w[k]) || !KsrIsLetter((unsigned char)w[k + 1])) continue;
         std::string typo = w;
         std::swap(typo[k], typo[k + 1]);
         if (Page(typo).empty()) return typo;
@@ -458,24 +455,13 @@ static size_t TypeWord(const Text& text, size_t start, size_t end, int forgetCom
     return end;
 }
 
-static size_t WordEnd(const std::string& s, size_t start) {
-    size_t end = start;
-    while (end < s.size() && IsLetter((unsigned char)s[end])) {
-        end++;
-        if (end + 1 < s.size() && s[end] == '\'' && IsLetter((unsigned char)s[end + 1])) end++;
-    }
-    return end;
-}
-
 static void Play(const Text& text) {
     size_t p = 0;
-    int words = 0;
     while (p < text.s.size() && t.failure.empty()) {
         int c = text.At(p);
-        if (IsLetter(c)) {
-            size_t end = WordEnd(text.s, p);
+        if (KsrIsLetter(c)) {
+            size_t end = (size_t)KsrWordEnd(text.s, (int)p);
             std::string w = text.s.substr(p, end - p);
-            words++;
             // A wrong word typed out with its space, then it and the space before it deleted.
             if (w.size() >= 4 && p > 0 && text.At(p - 1) == ' ' && t.chooser.Percent(10)) {
                 std::string typo = Typo(w);
@@ -489,8 +475,8 @@ static void Play(const Text& text) {
             }
             // The comma forgotten: the next word begun, then it, its space and the comma typed.
             size_t after = end + 1 + (text.At(end + 1) == ' ');
-            int forget = text.At(end) == ',' && text.At(end + 1) == ' ' && IsLetter(text.At(after)) &&
-                         IsLetter(text.At(after + 1)) && text.At(after + 1) != '\'' && t.chooser.Percent(50);
+            int forget = text.At(end) == ',' && text.At(end + 1) == ' ' && KsrIsLetter(text.At(after)) &&
+                         KsrIsLetter(text.At(after + 1)) && text.At(after + 1) != '\'' && t.chooser.Percent(50);
             size_t q = TypeWord(text, p, end, forget);
             if (forget && t.failure.empty()) {
                 WordCharacter(text.At(after));
@@ -516,7 +502,6 @@ static void Play(const Text& text) {
             p++;
         }
     }
-    (void)words;
 }
 
 static int ReadFile(const std::string& path, std::string* out) {
@@ -526,23 +511,6 @@ static int ReadFile(const std::string& path, std::string* out) {
     s << in.rdbuf();
     *out = s.str();
     return 1;
-}
-
-// Line breaks and runs of blanks become one space; nothing before the first word.
-static std::string Normalise(const std::string& raw) {
-    std::string out;
-    int pending = 0;
-    for (char ch : raw) {
-        unsigned char c = (unsigned char)ch;
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-            pending = 1;
-            continue;
-        }
-        if (pending && !out.empty()) out += ' ';
-        pending = 0;
-        out += (char)c;
-    }
-    return out;
 }
 
 static int CopyFile(const std::string& from, const std::string& to) {
@@ -571,12 +539,16 @@ int main(int argc, char** argv) {
         fprintf(stderr, "prose_script: cannot read %s\n", files[0].c_str());
         return 2;
     }
-    Text text{Normalise(raw)};
+    // Line breaks are typed as spaces, as the keystroke-savings tool types a text.
+    KsrText normal = KsrNormalise(raw, 0);
+    Text text{normal.text};
     for (char ch : text.s) {
-        if (FakeUsKey((unsigned char)ch) < 0 || (ch >= '0' && ch <= '9')) {
-            fprintf(stderr, "prose_script: the text has '%c', which this typist does not type\n", ch);
-            return 2;
-        }
+        if (ch >= '0' && ch <= '9') normal.dropped++;
+    }
+    if (normal.dropped) {
+        fprintf(stderr, "prose_script: the text has %ld characters this typist does not type (digits, no US key)\n",
+                normal.dropped);
+        return 2;
     }
 
     // Word lists of its own, without Q.TXT.
