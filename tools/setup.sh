@@ -16,7 +16,8 @@ have_pkg libclang-rt-14-dev || have_pkg libclang-rt-dev || need+=(libclang-rt-de
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 have_cmd Xvfb || need+=(xvfb)
 have_cmd xdotool || need+=(xdotool)
-# A window manager for the end-to-end runs that check Lexora with one, and xprop to see it is up.
+# A window manager for the virtual display, as a user's desktop has (the end-to-end runs with
+# one and the prose benchmark's wm), and xprop to see it is up.
 have_cmd openbox || need+=(openbox)
 have_cmd xprop || need+=(x11-utils)
 have_cmd wine || need+=(wine)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/typing/bench_processes.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
 
@@ -36,27 +37,12 @@ static LONGLONG Now(void) {
     return t.QuadPart;
 }
 
-static LRESULT CALLBACK PassThrough(int code, WPARAM wParam, LPARAM lParam) {
-    return CallNextHookEx(NULL, code, wParam, lParam);
-}
-
 // A key Lexora held while its engine was busy reaches this hook later, typed again by Lexora
 // with its own mark: that is when it arrives.
 static LRESULT CALLBACK Measure(int code, WPARAM wParam, LPARAM lParam) {
     ULONG_PTR mark = code == HC_ACTION ? ((KBDLLHOOKSTRUCT*)lParam)->dwExtraInfo : 0;
     if (mark == kOurKeys || mark == LEXORA_OWN_KEY) g_arrived = Now();
     return CallNextHookEx(NULL, code, wParam, lParam);
-}
-
-static int PassMain(void) {
-    HHOOK hook = SetWindowsHookExA(WH_KEYBOARD_LL, PassThrough, GetModuleHandleA(NULL), 0);
-    if (!hook) return 1;
-    HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, kReadyEvent);
-    if (ready) SetEvent(ready);
-    MSG message;
-    while (GetMessageA(&message, NULL, 0, 0) > 0) DispatchMessageA(&message);
-    UnhookWindowsHookEx(hook);
-    return 0;
 }
 
 static void Pump(void) {
@@ -115,29 +101,6 @@ static void TypeParagraph(Samples* samples, int skip) {
     }
 }
 
-static int Start(const char* commandLine, PROCESS_INFORMATION* process) {
-    STARTUPINFOA startup;
-    memset(&startup, 0, sizeof startup);
-    startup.cb = sizeof startup;
-    char line[MAX_PATH + 64];
-    CopyText(line, commandLine);
-    return CreateProcessA(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &startup, process) != 0;
-}
-
-// Lexora's main window, once start-up is over: the splash (a second window of the same
-// class) is gone and the main window answers commands.
-static HWND LexoraWindow(void) {
-    HWND found = NULL;
-    int count = 0;
-    for (HWND w = FindWindowExA(NULL, NULL, "LEXORA", NULL); w; w = FindWindowExA(NULL, w, "LEXORA", NULL)) {
-        found = w;
-        count++;
-    }
-    DWORD_PTR answer;
-    if (count != 1 || !SendMessageTimeoutA(found, WM_COMMAND, 32790, 0, SMTO_ABORTIFHUNG, 2000, &answer)) return NULL;
-    return found;
-}
-
 // A phase with the pass-through hook, or with Lexora (typed into while enabled, then while
 // disabled).
 static int RunPhase(int lexora, const char* lexoraPath, Samples* samples, Samples* disabled, HWND target) {
@@ -153,14 +116,14 @@ static int RunPhase(int lexora, const char* lexoraPath, Samples* samples, Sample
         AppendText(line, self);
         AppendText(line, "\" pass");
     }
-    if (!Start(line, &process)) {
+    if (!BenchStart(line, &process)) {
         fprintf(stderr, "cannot start %s\n", line);
         return 0;
     }
     HWND main = NULL;
     if (lexora) {
         for (DWORD begun = GetTickCount(); !main && GetTickCount() - begun < 30000; Pump()) {
-            main = LexoraWindow();
+            main = BenchLexoraWindow();
             if (!main) Sleep(50);
         }
     } else {
@@ -188,14 +151,8 @@ static int RunPhase(int lexora, const char* lexoraPath, Samples* samples, Sample
     return 1;
 }
 
-static double Percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[(size_t)(q * (double)(v.size() - 1))];
-}
-
 int main(int argc, char** argv) {
-    if (argc == 2 && strcmp(argv[1], "pass") == 0) return PassMain();
+    if (argc == 2 && strcmp(argv[1], "pass") == 0) return BenchPassThroughMain(kReadyEvent);
     if (argc < 2) {
         fprintf(stderr, "usage: hook_bench LEXORA.EXE [rounds [gap-ms]]\n");
         return 2;
@@ -225,14 +182,15 @@ int main(int argc, char** argv) {
     UnhookWindowsHookEx(hook);
     printf("hook_bench: %d rounds of the paragraph; per key (down and up), SendInput to the last hook\n",
            rounds);
-    printf("  pass-through hook   p50 %8.1f us   p99 %8.1f us   (%zu keys)\n", Percentile(base.keys, 0.5),
-           Percentile(base.keys, 0.99), base.keys.size());
+    printf("  pass-through hook   p50 %8.1f us   p99 %8.1f us   (%zu keys)\n",
+           BenchPercentile(base.keys, 0.5), BenchPercentile(base.keys, 0.99), base.keys.size());
     printf("  Lexora              p50 %8.1f us   p99 %8.1f us   (%zu keys; key-down alone p50 %.1f us)\n",
-           Percentile(lexora.keys, 0.5), Percentile(lexora.keys, 0.99), lexora.keys.size(),
-           Percentile(lexora.downs, 0.5));
-    printf("  Lexora disabled     p50 %8.1f us   p99 %8.1f us   (%zu keys)\n", Percentile(disabled.keys, 0.5),
-           Percentile(disabled.keys, 0.99), disabled.keys.size());
-    printf("  Lexora / pass-through   p50 %.1fx   p99 %.1fx\n", Percentile(lexora.keys, 0.5) / Percentile(base.keys, 0.5),
-           Percentile(lexora.keys, 0.99) / Percentile(base.keys, 0.99));
+           BenchPercentile(lexora.keys, 0.5), BenchPercentile(lexora.keys, 0.99), lexora.keys.size(),
+           BenchPercentile(lexora.downs, 0.5));
+    printf("  Lexora disabled     p50 %8.1f us   p99 %8.1f us   (%zu keys)\n",
+           BenchPercentile(disabled.keys, 0.5), BenchPercentile(disabled.keys, 0.99), disabled.keys.size());
+    printf("  Lexora / pass-through   p50 %.1fx   p99 %.1fx\n",
+           BenchPercentile(lexora.keys, 0.5) / BenchPercentile(base.keys, 0.5),
+           BenchPercentile(lexora.keys, 0.99) / BenchPercentile(base.keys, 0.99));
     return 0;
 }

@@ -4,9 +4,16 @@
 // screen. Wine's own edit controls do neither. WM_GETTEXT answers the typed text.
 // Command line: optional "x y" of the window's top-left corner. WM_APP + 1 empties it;
 // WM_APP + 2 answers the caret's top-left corner on the screen, MAKELONG(x, y).
+// For benchmarks it logs every WM_KEYDOWN and WM_CHAR it takes: the performance counter at
+// that moment, the message, its wParam and the input's extra information (what SendInput was
+// given as dwExtraInfo; 0 for WM_CHAR). WM_APP + 3 writes the records taken since the last
+// WM_APP + 3 to the file named by the environment variable LEXORA_EDITOR_LOG and starts
+// afresh; it answers the number of records written, -1 when no file is named or it cannot be
+// written. WM_APP + 4 answers the number of keys logged since the last WM_APP + 3.
 #include <windows.h>
 #include <oleacc.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -15,7 +22,25 @@
 enum { TEXT_CAPACITY = 4000, MARGIN = 8 };
 // Posted by a test to start over with an empty text.
 // Asked by a test for where the caret is, to check what is placed relative to it.
-enum { UM_CLEAR = WM_APP + 1, UM_CARET = WM_APP + 2 };
+// Sent by a benchmark to have the key log written out, and to see whether keys still come.
+enum { UM_CLEAR = WM_APP + 1, UM_CARET = WM_APP + 2, UM_WRITE_LOG = WM_APP + 3, UM_LOG_COUNT = WM_APP + 4 };
+
+// Room for a long benchmark phase; records past it are counted, not kept.
+enum { KEY_LOG_CAPACITY = 200000 };
+
+struct KeyRecord {
+    LONGLONG time;        // QueryPerformanceCounter when the message was taken
+    UINT message;         // WM_KEYDOWN or WM_CHAR
+    WPARAM wParam;        // virtual key or character
+    ULONG_PTR extra;      // GetMessageExtraInfo: the dwExtraInfo of the input event
+};
+
+struct KeyLog {
+    KeyRecord* records;   // KEY_LOG_CAPACITY of them, allocated at start-up
+    int count;
+    int dropped;
+    char path[MAX_PATH];  // from LEXORA_EDITOR_LOG; empty: the log is never written
+};
 
 static const char kClass[] = "LexoraTestEditor";
 static char g_text[TEXT_CAPACITY];
@@ -23,6 +48,45 @@ static int g_length;
 static HWND g_window;
 static HFONT g_font;
 static int g_caretHeight = 16;
+static KeyLog g_keyLog;
+
+// Called as the window procedure takes the message, before any work on it: the time is the
+// message's arrival here.
+static void LogKey(UINT message, WPARAM wParam) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    if (!g_keyLog.records || g_keyLog.count >= KEY_LOG_CAPACITY) {
+        g_keyLog.dropped++;
+        return;
+    }
+    KeyRecord& r = g_keyLog.records[g_keyLog.count++];
+    r.time = now.QuadPart;
+    r.message = message;
+    r.wParam = wParam;
+    // A WM_CHAR is posted by TranslateMessage and carries no input event of its own.
+    r.extra = message == WM_KEYDOWN ? (ULONG_PTR)GetMessageExtraInfo() : 0;
+}
+
+// One line per record: "K|C time wParam extra", after a line with the counter's frequency and
+// the number of records that did not fit. Returns the number written, -1 on failure.
+static int WriteKeyLog(void) {
+    if (!g_keyLog.path[0]) return -1;
+    FILE* out = fopen(g_keyLog.path, "w");
+    if (!out) return -1;
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    fprintf(out, "frequency %lld dropped %d\n", (long long)frequency.QuadPart, g_keyLog.dropped);
+    for (int i = 0; i < g_keyLog.count; i++) {
+        const KeyRecord& r = g_keyLog.records[i];
+        fprintf(out, "%c %lld %lu %lu\n", r.message == WM_KEYDOWN ? 'K' : 'C', (long long)r.time,
+                (unsigned long)r.wParam, (unsigned long)r.extra);
+    }
+    int written = g_keyLog.count;
+    if (fclose(out) != 0) return -1;
+    g_keyLog.count = 0;
+    g_keyLog.dropped = 0;
+    return written;
+}
 
 // The caret's rectangle in client pixels.
 static RECT CaretRect(void) {
@@ -138,7 +202,11 @@ static LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPA
         DestroyCaret();
         NotifyWinEvent(EVENT_OBJECT_DESTROY, window, OBJID_CARET, CHILDID_SELF);
         return 0;
+    case WM_KEYDOWN:
+        LogKey(message, wParam);
+        break;
     case WM_CHAR: {
+        LogKey(message, wParam);
         unsigned char ch = (unsigned char)wParam;
         if (ch == 8) {
             if (g_length > 0) g_text[--g_length] = 0;
@@ -164,6 +232,10 @@ static LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPA
         ClientToScreen(window, &corner);
         return MAKELONG(corner.x, corner.y);
     }
+    case UM_WRITE_LOG:
+        return WriteKeyLog();
+    case UM_LOG_COUNT:
+        return g_keyLog.count + g_keyLog.dropped;   // still growing while keys come, even when full
     case WM_GETTEXT:
         return CopyBounded((char*)lParam, (int)wParam, g_text);
     case WM_GETTEXTLENGTH:
@@ -201,6 +273,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         y = (int)strtol(rest, &rest, 10);
     }
     CoInitialize(NULL);
+    DWORD pathLength = GetEnvironmentVariableA("LEXORA_EDITOR_LOG", g_keyLog.path, sizeof g_keyLog.path);
+    if (pathLength == 0 || pathLength >= sizeof g_keyLog.path) g_keyLog.path[0] = 0;
+    g_keyLog.records = (KeyRecord*)calloc(KEY_LOG_CAPACITY, sizeof(KeyRecord));
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = EditorProc;
     windowClass.hInstance = instance;
