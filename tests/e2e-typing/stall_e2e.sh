@@ -18,12 +18,7 @@ e2e_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d Y /f >/dev/null 2
 e2e_check "Wine may hand windows to a window manager" \
   eval "e2e_wine reg query 'HKCU\\Software\\Wine\\X11 Driver' /v Managed | grep -q 'REG_SZ *Y'"
 
-wm_pid=""
-if [ "$wm" = openbox ]; then
-  openbox >"$E2E_TMP/openbox.log" 2>&1 &
-  wm_pid=$!
-  e2e_check "openbox runs" e2e_wait_for 10000 eval "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
-fi
+[ "$wm" = openbox ] && e2e_window_manager
 
 # Without Q.TXT the q of "qu" matches nothing and hides the list.
 product=$E2E_TMP/product
@@ -36,7 +31,6 @@ ARRIVAL_MS=1000   # a stall is 2 s or more per hidden window; this only tells on
 end_programs() {
   [ -n "${editor_pid:-}" ] && e2e_running "$editor_pid" && { e2e_probe close LexoraTestEditor >/dev/null; e2e_stop "$editor_pid"; }
   [ -n "${lexora_pid:-}" ] && e2e_running "$lexora_pid" && { e2e_probe close LEXORA >/dev/null; e2e_stop "$lexora_pid" 15000; }
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   return 0
 }
 trap 'end_programs; e2e_cleanup' EXIT

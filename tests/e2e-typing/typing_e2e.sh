@@ -13,12 +13,7 @@ if [ "$wm" = openbox ]; then
 fi
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 e2e_init "typing-$wm" "$1"
-wm_pid=""
-if [ "$wm" = openbox ]; then
-  openbox >"$E2E_TMP/openbox.log" 2>&1 &
-  wm_pid=$!
-  e2e_check "openbox runs" e2e_wait_for 10000 eval "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
-fi
+[ "$wm" = openbox ] && e2e_window_manager
 
 # A program folder of our own: its word files and Lexora.ini (the configuration lives there).
 # The list settings the checks below rely on are written out rather than taken as defaults.
@@ -91,6 +86,19 @@ started() {
 e2e_start lexora_pid "$product/Lexora.exe"
 e2e_check "Lexora starts" e2e_wait_for 30000 started
 
+# Checks that the list of a word typed at the start of a program's text stands below its
+# caret: between MIN and MAX pixels below the window's top and near its left edge; and that
+# the inline window has a caret's height just above the list.
+list_under_caret() {
+  local what=$1 window=$2 min=$3 max=$4 wl wt wr wb ll lt lr lb il it ir ib
+  read -r wl wt wr wb <<<"$(e2e_probe rect "$window")"
+  read -r ll lt lr lb <<<"$(e2e_probe rect LEXORA)"
+  read -r il it ir ib <<<"$(e2e_probe rect LEXORAINLINE)"
+  e2e_check "the list under $what caret, not over its title bar" \
+    [ "$lt" -ge $((wt + min)) ] && [ "$lt" -le $((wt + max)) ] && [ "$ll" -ge "$wl" ] && [ "$ll" -le $((wl + 100)) ]
+  e2e_check "the inline window at $what caret" [ "$it" -lt "$lt" ] && [ "$it" -ge $((lt - 60)) ] && [ $((ib - it)) -ge 8 ]
+}
+
 # --- Notepad: no caret events, the text still completes ----------------------------------
 # First, while no caret has gone away yet: after a caret is destroyed the list is hidden
 # every 200 ms until a caret location arrives, and Wine's Notepad never reports one.
@@ -103,8 +111,7 @@ stop_notepad() {
   e2e_wine taskkill.exe /F /PID "$pid" >/dev/null 2>&1
   e2e_wait_for 5000 eval '[ "$(e2e_probe exists Notepad)" = no ]'
 }
-stop_wm() { [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null; return 0; }
-trap 'stop_notepad; end_programs; stop_wm; e2e_cleanup' EXIT
+trap 'stop_notepad; end_programs; e2e_cleanup' EXIT
 e2e_start notepad_pid notepad.exe
 notepad_wid=$(e2e_xwindow "Untitled - Notepad" 20000) || notepad_wid=""
 if [ -n "$notepad_wid" ]; then
@@ -113,14 +120,8 @@ if [ -n "$notepad_wid" ]; then
   e2e_wait_for 5000 eval '[ "$(notepad_text)" = hel ]'
   e2e_check "the list shows over Notepad" e2e_wait_for 3000 list_shown
   # Notepad reports no caret, yet the list goes under its caret (the system's caret of its
-  # thread): below the title bar and menu, near the text's start, and the inline window has
-  # the caret's height.
-  read -r nl nt nr nb <<<"$(e2e_probe rect Notepad)"
-  read -r ll lt lr lb <<<"$(e2e_probe rect LEXORA)"
-  read -r il it ir ib <<<"$(e2e_probe rect LEXORAINLINE)"
-  e2e_check "the list under Notepad's caret, not over its title bar" \
-    [ "$lt" -ge $((nt + 40)) ] && [ "$lt" -le $((nt + 120)) ] && [ "$ll" -ge "$nl" ] && [ "$ll" -le $((nl + 100)) ]
-  e2e_check "the inline window as tall as Notepad's caret" [ $((ib - it)) -ge 8 ]
+  # thread): below the title bar and menu, near the text's start.
+  list_under_caret "Notepad's" Notepad 40 120
   [ -n "${LEXORA_SHOTS:-}" ] && e2e_shot notepad
   first=$(selected_entry)
   count=$(count_of H.TXT "$first")
@@ -141,13 +142,8 @@ if [ -n "$wordpad_wid" ]; then
   e2e_focus "$wordpad_wid"
   e2e_type "hel"
   e2e_check "the list shows over WordPad" e2e_wait_for 3000 list_shown
-  read -r wl wt wr wb <<<"$(e2e_probe rect WORDPADTOP)"
-  read -r ll lt lr lb <<<"$(e2e_probe rect LEXORA)"
-  read -r il it ir ib <<<"$(e2e_probe rect LEXORAINLINE)"
   # Below the toolbars and the ruler, where the text starts.
-  e2e_check "the list under WordPad's caret" \
-    [ "$lt" -ge $((wt + 100)) ] && [ "$lt" -le $((wt + 220)) ] && [ "$ll" -ge "$wl" ] && [ "$ll" -le $((wl + 100)) ]
-  e2e_check "the inline window right of WordPad's caret" [ "$it" -lt "$lt" ] && [ "$it" -ge $((lt - 60)) ] && [ $((ib - it)) -ge 8 ]
+  list_under_caret "WordPad's" WORDPADTOP 100 220
   [ -n "${LEXORA_SHOTS:-}" ] && e2e_shot wordpad
   e2e_key Escape
 else

@@ -27,6 +27,8 @@
 #   e2e_check WHAT COMMAND...     one check: passes when COMMAND succeeds (its stdout is dropped).
 #   e2e_eq WHAT EXPECTED ACTUAL   one check: passes when the two texts are equal.
 #   e2e_contains WHAT FILE LINE   one check: passes when FILE has a line equal to LINE.
+#   e2e_window_manager            starts openbox on the display (one check: it is up); it is
+#                                 stopped at the end with the rest.
 #   e2e_finish                    stops what was started, prints "e2e NAME: N passed, N failed"
 #                                 and exits 0 only when every check passed.
 # A failed check prints what differed, takes one screenshot (the first failure only) and
@@ -42,6 +44,7 @@ E2E_FAILED=0
 E2E_PIDS=()
 E2E_EXES=()
 E2E_XVFB_PID=""
+E2E_WM_PID=""
 E2E_OWN_PREFIX=0
 E2E_SHOT_TAKEN=0
 
@@ -99,10 +102,18 @@ e2e_cleanup() {
   if [ "$E2E_OWN_PREFIX" = 1 ] || [ -n "$E2E_XVFB_PID" ]; then
     WINEPREFIX=$LEXORA_WINEPREFIX wineserver -k >/dev/null 2>&1
   fi
+  if [ -n "$E2E_WM_PID" ]; then kill "$E2E_WM_PID" 2>/dev/null; wait "$E2E_WM_PID" 2>/dev/null; fi
   if [ -n "$E2E_XVFB_PID" ]; then kill "$E2E_XVFB_PID" 2>/dev/null; wait "$E2E_XVFB_PID" 2>/dev/null; fi
+  E2E_WM_PID=""
   E2E_PIDS=()
   E2E_EXES=()
   E2E_XVFB_PID=""
+}
+
+e2e_window_manager() {
+  openbox >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_WM_PID=$!
+  e2e_check "openbox runs" e2e_wait_for 10000 eval "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 }
 
 e2e_start() {
