@@ -1,5 +1,5 @@
 // The word store's only contact with the operating system: files, the locale's collation
-// and case mapping, and the library-wide lock. Two implementations: platform_win32.cpp
+// and case mapping, and the locks. Two implementations: platform_win32.cpp
 // (the shipped one) and platform_posix.cpp with collate_portable.cpp (native builds).
 #pragma once
 
@@ -19,9 +19,17 @@ int64_t StoreFileSize(StoreFile file);
 int ReadStoreFile(StoreFile file, char* buffer, int length);
 // Writes length bytes at offset; non-zero when all were written.
 int WriteStoreFile(StoreFile file, int offset, const char* data, int length);
-// Cuts or extends the file to length bytes.
+// Cuts or extends the file to length bytes; an extension takes its disk space at once, so
+// that a full disk fails here rather than in the middle of a later write.
 int SetStoreFileLength(StoreFile file, int length);
 void CloseStoreFile(StoreFile file);
+// Non-zero when a file (not a folder) of that name exists.
+int StoreFileExists(const char* name);
+// Non-zero when the file is gone afterwards.
+int DeleteStoreFile(const char* name);
+// The full path of a folder (empty: the current folder), ending in a separator. *relative
+// is set when the answer depends on the current folder. 0 when it does not fit capacity.
+int FullFolderPath(const char* folder, char* out, int capacity, int* relative);
 
 // The locale-aware, case-sensitive comparison the word list files are ordered by (lstrcmpA).
 int CollateText(const char* a, const char* b);
@@ -34,6 +42,26 @@ int CollationIsPlainForAscii();
 void UpperText(char* text, int length);
 void LowerText(char* text, int length);
 
-// The one lock around every export; usable without any initialisation call.
+// The one lock around every export within the process; usable without any initialisation call.
 void LockStore();
 void UnlockStore();
+// The lock every process takes around its work in one word folder, named by key (taken
+// inside LockStore, so one thread of a process at a time asks for it). Usable without any
+// initialisation call. 0 when it could not be had within a few seconds (a holder that
+// hangs); the call then reads and writes nothing. *unsure is set when a holder may have
+// died while it held the lock, or no other process held it before, so that a rewrite may
+// have been cut short and must be finished first.
+int LockWordFolder(uint64_t key, int* unsure);
+void UnlockWordFolder();
+
+#ifndef _WIN32
+// Native test seam: a disk that fails. writeFailsAfter >= 0: the write that would pass that
+// many more bytes stores only what is left of them and fails, once (the disk then has room
+// again for bytes it holds already). lengthFailures: that many following length changes
+// fail. Both count down to -1 and 0, their resting values.
+struct StoreFaults {
+    int64_t writeFailsAfter;
+    int lengthFailures;
+};
+extern StoreFaults g_storeFaults;
+#endif

@@ -1,11 +1,19 @@
-// POSIX files and lock for native builds. POSIX has no sharing modes; files are opened
+// POSIX files and locks for native builds. POSIX has no sharing modes; files are opened
 // without locks, as on Windows with full read and write sharing.
 #include "store/platform.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+StoreFaults g_storeFaults = {-1, 0};
 
 static StoreFile FromFd(int fd) { return fd < 0 ? 0 : (StoreFile)(intptr_t)(fd + 1); }
 static int ToFd(StoreFile file) { return (int)(intptr_t)file - 1; }
@@ -41,23 +49,118 @@ int ReadStoreFile(StoreFile file, char* buffer, int length) {
 }
 
 int WriteStoreFile(StoreFile file, int offset, const char* data, int length) {
+    int allowed = length;
+    int failing = 0;
+    if (g_storeFaults.writeFailsAfter >= 0) {
+        if (length > g_storeFaults.writeFailsAfter) {
+            allowed = (int)g_storeFaults.writeFailsAfter;
+            failing = 1;
+            g_storeFaults.writeFailsAfter = -1;
+        } else {
+            g_storeFaults.writeFailsAfter -= length;
+        }
+    }
     int done = 0;
-    while (done < length) {
-        ssize_t n = pwrite(ToFd(file), data + done, (size_t)(length - done), (off_t)offset + done);
+    while (done < allowed) {
+        ssize_t n = pwrite(ToFd(file), data + done, (size_t)(allowed - done), (off_t)offset + done);
         if (n <= 0) return 0;
         done += (int)n;
     }
-    return 1;
+    return !failing;
 }
 
 int SetStoreFileLength(StoreFile file, int length) {
-    return ftruncate(ToFd(file), (off_t)length) == 0;
+    if (g_storeFaults.lengthFailures > 0) {
+        g_storeFaults.lengthFailures--;
+        return 0;
+    }
+    int fd = ToFd(file);
+    struct stat st;
+    if (fstat(fd, &st) != 0) return 0;
+    if (length > st.st_size) {
+        // A plain extension would leave a sparse hole that a full disk fails to fill later.
+        int error = posix_fallocate(fd, st.st_size, (off_t)length - st.st_size);
+        if (error == 0) return 1;
+        if (error != EOPNOTSUPP && error != ENOSYS && error != EINVAL) return 0;
+    }
+    return ftruncate(fd, (off_t)length) == 0;
 }
 
 void CloseStoreFile(StoreFile file) {
     if (file) close(ToFd(file));
 }
 
+int StoreFileExists(const char* name) {
+    struct stat st;
+    return stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int DeleteStoreFile(const char* name) { return unlink(name) == 0 || errno == ENOENT; }
+
+int FullFolderPath(const char* folder, char* out, int capacity, int* relative) {
+    *relative = folder[0] != '/';
+    int n = 0;
+    if (*relative) {
+        if (!getcwd(out, (size_t)capacity)) return 0;
+        n = (int)strlen(out);
+        if (n + 1 < capacity && (n == 0 || out[n - 1] != '/')) out[n++] = '/';
+    }
+    int length = (int)strlen(folder);
+    if (n + length + 2 > capacity) return 0;
+    memcpy(out + n, folder, (size_t)length);
+    n += length;
+    if (n == 0 || (out[n - 1] != '/' && out[n - 1] != '\\')) out[n++] = '/';
+    out[n] = 0;
+    return 1;
+}
+
 static pthread_mutex_t g_storeLock = PTHREAD_MUTEX_INITIALIZER;
 void LockStore() { pthread_mutex_lock(&g_storeLock); }
 void UnlockStore() { pthread_mutex_unlock(&g_storeLock); }
+
+// The folder lock is an flock on a file in the temporary folder named after the key, kept
+// open for the next call. A child made by fork shares the parent's open file, and with it
+// the lock, so it opens its own.
+struct FolderLockFile {
+    int fd;
+    uint64_t key;
+    pid_t owner;
+};
+static FolderLockFile g_folderLock = {-1, 0, 0};
+
+static double Seconds() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+int LockWordFolder(uint64_t key, int* unsure) {
+    // An flock tells nothing of a holder that died: every call looks for a cut rewrite.
+    *unsure = 1;
+    if (g_folderLock.fd < 0 || g_folderLock.key != key || g_folderLock.owner != getpid()) {
+        if (g_folderLock.fd >= 0) close(g_folderLock.fd);
+        const char* tmp = getenv("TMPDIR");
+        char path[4096];
+        snprintf(path, sizeof path, "%s/lexora-vocabank-%016llx.lock", tmp && tmp[0] ? tmp : "/tmp",
+                 (unsigned long long)key);
+        int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Another user's lock file: reading is enough for an flock.
+        if (fd < 0) fd = open(path, O_RDONLY | O_CLOEXEC);
+        g_folderLock.fd = fd;
+        g_folderLock.key = key;
+        g_folderLock.owner = getpid();
+        if (fd < 0) return 0;
+    }
+    if (flock(g_folderLock.fd, LOCK_EX | LOCK_NB) == 0) return 1;
+    double deadline = Seconds() + 5.0;
+    for (useconds_t pause = 20;; pause = pause < 500 ? pause * 2 : 500) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return 0;
+        if (Seconds() > deadline) return 0;
+        usleep(pause);
+        if (flock(g_folderLock.fd, LOCK_EX | LOCK_NB) == 0) return 1;
+    }
+}
+
+void UnlockWordFolder() {
+    if (g_folderLock.fd >= 0) flock(g_folderLock.fd, LOCK_UN);
+}

@@ -1,5 +1,7 @@
-// Win32 files, collation, case mapping and lock: the shipped platform layer.
+// Win32 files, collation, case mapping and locks: the shipped platform layer.
 #include "store/platform.h"
+
+#include <stdio.h>
 
 #include <windows.h>
 
@@ -61,6 +63,28 @@ void CloseStoreFile(StoreFile file) {
     if (file) CloseHandle((HANDLE)file);
 }
 
+int StoreFileExists(const char* name) {
+    DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int DeleteStoreFile(const char* name) {
+    return DeleteFileA(name) || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+int FullFolderPath(const char* folder, char* out, int capacity, int* relative) {
+    // Only "X:\..." and "\\server\..." name the same folder whatever the current one is.
+    *relative = !((folder[0] && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/')) ||
+                  ((folder[0] == '\\' || folder[0] == '/') && (folder[1] == '\\' || folder[1] == '/')));
+    DWORD n = GetFullPathNameA(folder[0] ? folder : ".", (DWORD)capacity, out, 0);
+    if (n == 0 || (int)n + 2 > capacity) return 0;
+    if (out[n - 1] != '\\') {
+        out[n++] = '\\';
+        out[n] = 0;
+    }
+    return 1;
+}
+
 int CollateText(const char* a, const char* b) { return lstrcmpA(a, b); }
 int CollateTextNoCase(const char* a, const char* b) { return lstrcmpiA(a, b); }
 
@@ -80,9 +104,68 @@ void UpperText(char* text, int length) { if (length > 0) CharUpperBuffA(text, (D
 void LowerText(char* text, int length) { if (length > 0) CharLowerBuffA(text, (DWORD)length); }
 
 // A spin lock on a static word: it needs no initialisation, and the DLL's entry point runs
-// no code. Calls are short and rare, so yielding the time slice while waiting is enough.
+// no code. Calls are short, so yielding the time slice is enough at first; a thread that
+// still waits (its holder waits for another process) sleeps rather than spin.
 static volatile LONG g_storeLock = 0;
 void LockStore() {
-    while (InterlockedCompareExchange(&g_storeLock, 1, 0) != 0) Sleep(0);
+    for (int tries = 0; InterlockedCompareExchange(&g_storeLock, 1, 0) != 0; tries++) Sleep(tries < 200 ? 0 : 1);
 }
 void UnlockStore() { InterlockedExchange(&g_storeLock, 0); }
+
+// The folder lock: a named mutex, opened on first use and kept for the next call. Its name
+// is global, so that the copies of Lexora of every signed-in user who shares one folder
+// meet at it, and its security lets any of them open it.
+struct FolderMutex {
+    HANDLE handle;
+    uint64_t key;
+};
+static FolderMutex g_folderMutex = {0, 0};
+
+// A holder that hangs (a process stopped in a debugger) makes calls fail rather than wait.
+static const DWORD kFolderLockWait = 5000;
+
+static HANDLE CreateFolderMutex(uint64_t key, int* created) {
+    char name[64];
+    SECURITY_DESCRIPTOR open;
+    InitializeSecurityDescriptor(&open, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&open, TRUE, 0, FALSE);
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, &open, FALSE};
+    // Created already owned, so that no other process comes in between the creation and
+    // the first look for a cut rewrite.
+    const char* spaces[] = {"Global\\", ""};
+    for (const char* space : spaces) {
+        snprintf(name, sizeof name, "%sLexora.Vocabank.%08lx%08lx", space, (unsigned long)(key >> 32),
+                 (unsigned long)(key & 0xFFFFFFFFu));
+        SetLastError(0);
+        HANDLE handle = CreateMutexA(&attributes, TRUE, name);
+        if (handle) {
+            *created = GetLastError() != ERROR_ALREADY_EXISTS;
+            return handle;
+        }
+    }
+    return 0;
+}
+
+int LockWordFolder(uint64_t key, int* unsure) {
+    *unsure = 0;
+    if (!g_folderMutex.handle || g_folderMutex.key != key) {
+        if (g_folderMutex.handle) CloseHandle(g_folderMutex.handle);
+        int created = 0;
+        g_folderMutex.handle = CreateFolderMutex(key, &created);
+        g_folderMutex.key = key;
+        if (!g_folderMutex.handle) return 0;
+        // No other process held it: anything a process left behind is to be finished now.
+        if (created) {
+            *unsure = 1;
+            return 1;
+        }
+    }
+    DWORD waited = WaitForSingleObject(g_folderMutex.handle, kFolderLockWait);
+    // Abandoned: its holder ended without releasing it, perhaps in the middle of a rewrite.
+    if (waited == WAIT_ABANDONED) *unsure = 1;
+    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+}
+
+void UnlockWordFolder() {
+    if (g_folderMutex.handle) ReleaseMutex(g_folderMutex.handle);
+}
