@@ -17,7 +17,8 @@ StoreFile CreateStoreFile(const char* name);
 int64_t StoreFileSize(StoreFile file);
 // Reads up to length bytes from the start of the file; returns the number read.
 int ReadStoreFile(StoreFile file, char* buffer, int length);
-// Writes length bytes at offset; non-zero when all were written.
+// Writes length bytes at offset; returns how many were written (length when all were), so
+// that a write cut short tells which bytes it changed.
 int WriteStoreFile(StoreFile file, int offset, const char* data, int length);
 // Cuts or extends the file to length bytes; an extension takes its disk space at once, so
 // that a full disk fails here rather than in the middle of a later write.

@@ -50,11 +50,9 @@ int ReadStoreFile(StoreFile file, char* buffer, int length) {
 
 int WriteStoreFile(StoreFile file, int offset, const char* data, int length) {
     int allowed = length;
-    int failing = 0;
     if (g_storeFaults.writeFailsAfter >= 0) {
         if (length > g_storeFaults.writeFailsAfter) {
             allowed = (int)g_storeFaults.writeFailsAfter;
-            failing = 1;
             g_storeFaults.writeFailsAfter = -1;
         } else {
             g_storeFaults.writeFailsAfter -= length;
@@ -63,10 +61,10 @@ int WriteStoreFile(StoreFile file, int offset, const char* data, int length) {
     int done = 0;
     while (done < allowed) {
         ssize_t n = pwrite(ToFd(file), data + done, (size_t)(allowed - done), (off_t)offset + done);
-        if (n <= 0) return 0;
+        if (n <= 0) break;
         done += (int)n;
     }
-    return !failing;
+    return done;
 }
 
 int SetStoreFileLength(StoreFile file, int length) {

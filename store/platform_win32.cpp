@@ -49,10 +49,11 @@ int WriteStoreFile(StoreFile file, int offset, const char* data, int length) {
     int done = 0;
     while (done < length) {
         DWORD n = 0;
-        if (!WriteFile((HANDLE)file, data + done, (DWORD)(length - done), &n, 0) || n == 0) return 0;
+        int written = WriteFile((HANDLE)file, data + done, (DWORD)(length - done), &n, 0);
         done += (int)n;
+        if (!written || n == 0) break;
     }
-    return 1;
+    return done;
 }
 
 int SetStoreFileLength(StoreFile file, int length) {

@@ -82,17 +82,20 @@ static char* BuildJournal(const char* fileName, int oldLength, int newLength, in
 static int WriteJournal(const char* journalName, const char* journal, int size) {
     StoreFile file = CreateStoreFile(journalName);
     if (!file) return 0;
-    int written = WriteStoreFile(file, 0, journal, size);
+    int written = WriteStoreFile(file, 0, journal, size) == size;
     CloseStoreFile(file);
     if (!written) DeleteStoreFile(journalName);
     return written;
 }
 
 // Makes the file (of oldLength bytes) newLength bytes long with count bytes at offset; the
-// other bytes are those it holds already.
-static int WriteRange(StoreFile file, int oldLength, int offset, const char* bytes, int count, int newLength) {
+// other bytes are those it holds already. *written receives how many of the count bytes
+// reached the file.
+static int WriteRange(StoreFile file, int oldLength, int offset, const char* bytes, int count, int newLength,
+                      int* written) {
+    *written = 0;
     if (newLength > oldLength && !SetStoreFileLength(file, newLength)) return 0;
-    if (count > 0 && !WriteStoreFile(file, offset, bytes, count)) return 0;
+    if (count > 0 && (*written = WriteStoreFile(file, offset, bytes, count)) != count) return 0;
     return newLength >= oldLength || SetStoreFileLength(file, newLength);
 }
 
@@ -124,11 +127,13 @@ int CommitContent(const char* name, StoreFile file, const char* oldData, int old
         if (!kept) return 0;
     }
 
-    int ok = WriteRange(file, oldLength, lo, newData + lo, hi - lo, newLength);
+    int written = 0;
+    int ok = WriteRange(file, oldLength, lo, newData + lo, hi - lo, newLength, &written);
     if (!ok) {
-        // The original bytes go back where they were; the space they take is the file's
-        // already, so a full disk still has room for them.
-        int restored = WriteStoreFile(file, lo, oldData + lo, oldLength - lo) &&
+        // The original bytes go back over those that changed; the space they take is the
+        // file's already, so a full disk still has room for them.
+        int changedEnd = lo + written < oldLength ? lo + written : oldLength;
+        int restored = (changedEnd <= lo || WriteStoreFile(file, lo, oldData + lo, changedEnd - lo) == changedEnd - lo) &&
                        (newLength == oldLength || SetStoreFileLength(file, oldLength));
         // Else the journal stays for the next call to finish: the new file then, not a torn one.
         if (!restored) {
@@ -196,8 +201,9 @@ int FinishInterruptedRewrite() {
             if ((uint64_t)offset + dataLength <= newLength &&
                 JournalFits(file, oldLength, newLength, offset, GetWord(j + 28))) {
                 int64_t size = StoreFileSize(file);
+                int written = 0;
                 finished = WriteRange(file, (int)size, (int)offset, j + kJournalHeaderSize + nameLength, (int)dataLength,
-                                      (int)newLength);
+                                      (int)newLength, &written);
             }
             CloseStoreFile(file);
         }

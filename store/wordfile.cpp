@@ -101,7 +101,7 @@ int CreateWordFile(const char* name) {
     if (!name || !name[0]) return 0;
     StoreFile file = CreateStoreFile(name);
     if (!file) return 0;
-    int written = WriteStoreFile(file, 0, kWordFileHeader, kHeaderSize);
+    int written = WriteStoreFile(file, 0, kWordFileHeader, kHeaderSize) == kHeaderSize;
     CloseStoreFile(file);
     // A file left without its whole header could never be read or changed again.
     if (!written) DeleteStoreFile(name);
