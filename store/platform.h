@@ -28,6 +28,10 @@ void CloseStoreFile(StoreFile file);
 int StoreFileExists(const char* name);
 // Non-zero when the file is gone afterwards.
 int DeleteStoreFile(const char* name);
+enum { kStoreFileNameSize = 16 };
+// The names (without the folder) of the files in folder whose names end in suffix and are
+// shorter than kStoreFileNameSize, at most capacity of them; -1 when the folder cannot be read.
+int ListStoreFiles(const char* folder, const char* suffix, char (*names)[kStoreFileNameSize], int capacity);
 // The full path of a folder (empty: the current folder), ending in a separator. *relative
 // is set when the answer depends on the current folder. 0 when it does not fit capacity.
 int FullFolderPath(const char* folder, char* out, int capacity, int* relative);
@@ -51,9 +55,21 @@ void UnlockStore();
 // initialisation call. 0 when it could not be had within a few seconds (a holder that
 // hangs); the call then reads and writes nothing. *unsure is set when a holder may have
 // died while it held the lock, or no other process held it before, so that a rewrite may
-// have been cut short and must be finished first.
-int LockWordFolder(uint64_t key, int* unsure);
+// have been cut short and must be finished first. changing: the holder may change files.
+// counterFile names the folder's change count (see BeginFolderRead); it is made when missing.
+int LockWordFolder(uint64_t key, const char* counterFile, int changing, int* unsure);
 void UnlockWordFolder();
+// Lookups may run without the folder lock while no process changes a file there. Every
+// process that uses the folder maps its change count, a small file beside the word files,
+// which is odd while a holder of the lock that may change files (or finish a cut rewrite)
+// holds it. Non-zero, with the count in *token, when a lookup may go ahead without the lock:
+// the count is even, and this process has held the lock for this folder once (so that a
+// rewrite a process cut short before has been finished).
+int BeginFolderRead(uint64_t key, uint32_t* token);
+// Non-zero when the count is still token: no change began meanwhile, what was read was whole.
+int EndFolderRead(uint32_t token);
+// Lets go of the folder's lock and change count until the next call (the folder changes).
+void ForgetWordFolder();
 
 #ifndef _WIN32
 // Native test seam: a disk that fails. writeFailsAfter >= 0: the write that would pass that

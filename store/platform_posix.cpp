@@ -2,6 +2,7 @@
 // without locks, as on Windows with full read and write sharing.
 #include "store/platform.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -9,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -95,6 +97,21 @@ int StoreFileExists(const char* name) {
 
 int DeleteStoreFile(const char* name) { return unlink(name) == 0 || errno == ENOENT; }
 
+int ListStoreFiles(const char* folder, const char* suffix, char (*names)[kStoreFileNameSize], int capacity) {
+    DIR* dir = opendir(folder[0] ? folder : ".");
+    if (!dir) return -1;
+    int count = 0;
+    size_t suffixLength = strlen(suffix);
+    while (struct dirent* entry = readdir(dir)) {
+        size_t length = strlen(entry->d_name);
+        if (length < suffixLength || length >= kStoreFileNameSize || count >= capacity) continue;
+        if (strcmp(entry->d_name + length - suffixLength, suffix) != 0) continue;
+        memcpy(names[count++], entry->d_name, length + 1);
+    }
+    closedir(dir);
+    return count;
+}
+
 int FullFolderPath(const char* folder, char* out, int capacity, int* relative) {
     *relative = folder[0] != '/';
     int n = 0;
@@ -118,13 +135,16 @@ void UnlockStore() { pthread_mutex_unlock(&g_storeLock); }
 
 // The folder lock is an flock on a file in the temporary folder named after the key, kept
 // open for the next call. A child made by fork shares the parent's open file, and with it
-// the lock, so it opens its own.
-struct FolderLockFile {
+// the lock, so it opens its own. The change count is a file in the folder, mapped shared.
+struct FolderLock {
     int fd;
     uint64_t key;
     pid_t owner;
+    volatile uint32_t* count;  // 0 when the count file could not be mapped: lookups take the lock
+    int heldOnce;
+    int marked;
 };
-static FolderLockFile g_folderLock = {-1, 0, 0};
+static FolderLock g_folderLock = {-1, 0, 0, 0, 0, 0};
 
 static double Seconds() {
     struct timespec now;
@@ -132,10 +152,41 @@ static double Seconds() {
     return (double)now.tv_sec + now.tv_nsec * 1e-9;
 }
 
-int LockWordFolder(uint64_t key, int* unsure) {
+static void MapChangeCount(const char* counterFile) {
+    int fd = open(counterFile, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    struct stat st;
+    void* view = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && (st.st_size >= 64 || ftruncate(fd, 64) == 0))
+        view = mmap(0, 64, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    if (view != MAP_FAILED) g_folderLock.count = (volatile uint32_t*)view;
+}
+
+void ForgetWordFolder() {
+    if (g_folderLock.fd >= 0) close(g_folderLock.fd);
+    if (g_folderLock.count) munmap((void*)g_folderLock.count, 64);
+    FolderLock none = {-1, 0, 0, 0, 0, 0};
+    g_folderLock = none;
+}
+
+static int TakeFlock(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 1;
+    double deadline = Seconds() + 5.0;
+    for (useconds_t pause = 20;; pause = pause < 500 ? pause * 2 : 500) {
+        if (errno != EWOULDBLOCK && errno != EINTR) return 0;
+        if (Seconds() > deadline) return 0;
+        usleep(pause);
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 1;
+    }
+}
+
+int LockWordFolder(uint64_t key, const char* counterFile, int changing, int* unsure) {
     // An flock tells nothing of a holder that died: every call looks for a cut rewrite.
     *unsure = 1;
     if (g_folderLock.fd < 0 || g_folderLock.key != key || g_folderLock.owner != getpid()) {
+        // A child's mapping of the count is the parent's, and still right; its lock file is not.
+        if (g_folderLock.key != key) ForgetWordFolder();
         if (g_folderLock.fd >= 0) close(g_folderLock.fd);
         const char* tmp = getenv("TMPDIR");
         char path[4096];
@@ -149,16 +200,29 @@ int LockWordFolder(uint64_t key, int* unsure) {
         g_folderLock.owner = getpid();
         if (fd < 0) return 0;
     }
-    if (flock(g_folderLock.fd, LOCK_EX | LOCK_NB) == 0) return 1;
-    double deadline = Seconds() + 5.0;
-    for (useconds_t pause = 20;; pause = pause < 500 ? pause * 2 : 500) {
-        if (errno != EWOULDBLOCK && errno != EINTR) return 0;
-        if (Seconds() > deadline) return 0;
-        usleep(pause);
-        if (flock(g_folderLock.fd, LOCK_EX | LOCK_NB) == 0) return 1;
+    if (!g_folderLock.count && counterFile) MapChangeCount(counterFile);
+    if (!TakeFlock(g_folderLock.fd)) return 0;
+    g_folderLock.heldOnce = 1;
+    if ((changing || *unsure) && g_folderLock.count) {
+        if (!(__atomic_load_n(g_folderLock.count, __ATOMIC_SEQ_CST) & 1))
+            __atomic_add_fetch(g_folderLock.count, 1, __ATOMIC_SEQ_CST);
+        g_folderLock.marked = 1;
     }
+    return 1;
 }
 
 void UnlockWordFolder() {
+    if (g_folderLock.marked) __atomic_add_fetch(g_folderLock.count, 1, __ATOMIC_SEQ_CST);
+    g_folderLock.marked = 0;
     if (g_folderLock.fd >= 0) flock(g_folderLock.fd, LOCK_UN);
+}
+
+int BeginFolderRead(uint64_t key, uint32_t* token) {
+    if (!g_folderLock.count || !g_folderLock.heldOnce || g_folderLock.key != key) return 0;
+    *token = __atomic_load_n(g_folderLock.count, __ATOMIC_SEQ_CST);
+    return !(*token & 1);
+}
+
+int EndFolderRead(uint32_t token) {
+    return g_folderLock.count && __atomic_load_n(g_folderLock.count, __ATOMIC_SEQ_CST) == token;
 }

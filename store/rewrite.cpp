@@ -3,20 +3,22 @@
 // process killed in the middle leaves the old file or the new one.
 //
 // A rewrite that takes more than one write (a change of length, or bytes on more than one
-// page) is first kept whole in the folder's journal, "Vocabank.jnl": the name of the file,
-// its old and new length, the offset and the new bytes from there, guarded by a checksum.
-// A process killed before the journal was whole left the file untouched, and the journal
-// is dropped; killed after, the next call (of any process) writes the journal's bytes into
-// the file, which then holds the new content. Every rewrite runs under the folder lock, so
-// there is at most one journal per folder. Bytes written reach the system's file cache
-// before the call returns, which survives a killed process; nothing is flushed to the disk,
-// so a power cut may still cut a rewrite short.
+// page) is first kept whole in the file's journal beside it ("T.TXT.jnl" for T.TXT): the
+// name of the file, its old and new length, the offset and the new bytes from there,
+// guarded by a checksum. A process killed before the journal was whole left the file
+// untouched, and the journal is dropped; killed after, the next call (of any process, under
+// the folder lock) writes the journal's bytes into the file, which then holds the new
+// content. Bytes written reach the system's file cache before the call returns, which
+// survives a killed process; nothing is flushed to the disk, so a power cut may still cut
+// a rewrite short.
 #include <stdlib.h>
 #include <string.h>
 
 #include "store/wordfile.h"
 
-static const char kJournalName[] = "Vocabank.jnl";
+static const char kJournalSuffix[] = ".jnl";
+// The names of the journals FinishInterruptedRewrite looks for: a letter file's name and the suffix.
+static const char kLetterJournalEnd[] = ".TXT.jnl";
 static const char kJournalMagic[8] = {'V', 'B', 'J', 'O', 'U', 'R', 'N', '1'};
 enum {
     kJournalHeaderSize = 36,  // magic, six 32-bit fields, the checksum
@@ -51,10 +53,10 @@ static int FolderLength(const char* name) {
 }
 
 int JournalFileName(const char* name, char* journal, int capacity) {
-    int folder = FolderLength(name);
-    if (folder + (int)sizeof kJournalName > capacity) return 0;
-    memcpy(journal, name, (size_t)folder);
-    memcpy(journal + folder, kJournalName, sizeof kJournalName);
+    int length = (int)strlen(name);
+    if (length + (int)sizeof kJournalSuffix > capacity) return 0;
+    memcpy(journal, name, (size_t)length);
+    memcpy(journal + length, kJournalSuffix, sizeof kJournalSuffix);
     return 1;
 }
 
@@ -99,6 +101,8 @@ static int WriteRange(StoreFile file, int oldLength, int offset, const char* byt
     return newLength >= oldLength || SetStoreFileLength(file, newLength);
 }
 
+static int FinishJournal(const char* journalName);
+
 int CommitContent(const char* name, StoreFile file, const char* oldData, int oldLength, const char* newData,
                   int newLength) {
     int common = oldLength < newLength ? oldLength : newLength;
@@ -112,17 +116,17 @@ int CommitContent(const char* name, StoreFile file, const char* oldData, int old
         while (hi > lo && oldData[hi - 1] == newData[hi - 1]) hi--;
     }
 
-    // A journal another rewrite left is finished first: written later, it would undo this one.
-    char journalName[kFolderSize + sizeof kJournalName];
+    char journalName[kFolderSize + sizeof kJournalSuffix];
     if (!JournalFileName(name, journalName, (int)sizeof journalName)) return 0;
-    if (StoreFileExists(journalName) && (!FinishInterruptedRewrite() || StoreFileExists(journalName))) return 0;
-
     int journaled = !(newLength == oldLength && lo / kPageSize == (hi - 1) / kPageSize);
     if (journaled) {
         int size = 0;
         char* journal = BuildJournal(name + FolderLength(name), oldLength, newLength, lo, newData + lo, hi - lo,
                                      Fnv(kFnvStart, oldData, lo), &size);
         int kept = journal && WriteJournal(journalName, journal, size);
+        // A journal an earlier rewrite left is finished first (it belongs before this one).
+        if (journal && !kept && StoreFileExists(journalName) && FinishJournal(journalName))
+            kept = WriteJournal(journalName, journal, size);
         free(journal);
         if (!kept) return 0;
     }
@@ -159,44 +163,31 @@ static int JournalFits(StoreFile target, uint32_t oldLength, uint32_t newLength,
     return fits;
 }
 
-int FinishInterruptedRewrite() {
-    if (g_store.folderUnusable) return 1;
-    char journalName[kFolderSize + sizeof kJournalName];
-    memcpy(journalName, g_store.wordFolder, strlen(g_store.wordFolder) + 1);
-    int folderLength = (int)strlen(journalName);
-    memcpy(journalName + folderLength, kJournalName, sizeof kJournalName);
-    if (!StoreFileExists(journalName)) {
-        g_store.rewritePending = 0;
-        return 1;
-    }
+static int FinishJournal(const char* journalName) {
     WordFile journal;
-    if (!LoadWordFile(journalName, 1, &journal)) {
-        g_store.rewritePending = 1;
-        return 0;
-    }
+    if (!LoadWordFile(journalName, 1, &journal)) return !StoreFileExists(journalName);
     const char* j = journal.data;
     int whole = journal.length >= kJournalHeaderSize && memcmp(j, kJournalMagic, 8) == 0;
     uint32_t nameLength = whole ? GetWord(j + 8) : 0;
     uint32_t dataLength = whole ? GetWord(j + 24) : 0;
-    whole = whole && nameLength >= 1 && nameLength < 16 && dataLength <= (uint32_t)journal.length &&
+    whole = whole && nameLength >= 1 && nameLength < kFolderSize && dataLength <= (uint32_t)journal.length &&
             (int64_t)kJournalHeaderSize + nameLength + dataLength == journal.length &&
             Fnv(Fnv(kFnvStart, j, 32), j + kJournalHeaderSize, journal.length - kJournalHeaderSize) == GetWord(j + 32);
-    char target[kFolderSize + 16];
-    if (whole) {
-        memcpy(target, g_store.wordFolder, (size_t)folderLength);
-        memcpy(target + folderLength, j + kJournalHeaderSize, nameLength);
-        target[folderLength + nameLength] = 0;
-        for (uint32_t k = 0; k < nameLength; k++)
-            if (IsSeparator(j[kJournalHeaderSize + k]) || j[kJournalHeaderSize + k] == ':' || !j[kJournalHeaderSize + k])
-                whole = 0;
-    }
+    // The file it is for: the one it is named after, which it names too.
+    int folderLength = FolderLength(journalName);
+    int targetLength = (int)strlen(journalName) - (int)sizeof kJournalSuffix + 1;
+    whole = whole && targetLength - folderLength == (int)nameLength &&
+            memcmp(journalName + folderLength, j + kJournalHeaderSize, nameLength) == 0;
     int finished = 1;
     if (whole) {
+        char target[kFolderSize + sizeof kJournalSuffix];
+        memcpy(target, journalName, (size_t)targetLength);
+        target[targetLength] = 0;
         uint32_t oldLength = GetWord(j + 12), newLength = GetWord(j + 16), offset = GetWord(j + 20);
         StoreFile file = OpenStoreFile(target, 1);
         if (!file) {
             // Held by another program without sharing: finished by a later call.
-            finished = 0;
+            finished = !StoreFileExists(target);
         } else {
             if ((uint64_t)offset + dataLength <= newLength &&
                 JournalFits(file, oldLength, newLength, offset, GetWord(j + 28))) {
@@ -210,9 +201,26 @@ int FinishInterruptedRewrite() {
     }
     CloseWordFile(&journal);
     // A journal not written whole belongs to a rewrite that never began.
-    if (finished && !DeleteStoreFile(journalName)) finished = 0;
-    g_store.rewritePending = !finished;
-    return finished;
+    return finished && DeleteStoreFile(journalName);
+}
+
+int FinishInterruptedRewrite() {
+    if (g_store.folderUnusable) return 1;
+    enum { kMostJournals = 64 };
+    char found[kMostJournals][kStoreFileNameSize];
+    int count = ListStoreFiles(g_store.wordFolder, kLetterJournalEnd, found, kMostJournals);
+    int finished = 1;
+    int folderLength = (int)strlen(g_store.wordFolder);
+    for (int k = 0; k < count; k++) {
+        // Only the journals of letter files ("T.TXT.jnl"): no other file of the folder is touched.
+        if (strlen(found[k]) != sizeof kLetterJournalEnd) continue;
+        char journalName[kFolderSize + kStoreFileNameSize];
+        memcpy(journalName, g_store.wordFolder, (size_t)folderLength);
+        memcpy(journalName + folderLength, found[k], strlen(found[k]) + 1);
+        if (!FinishJournal(journalName)) finished = 0;
+    }
+    g_store.rewritePending = !finished || count < 0;
+    return finished && count >= 0;
 }
 
 uint64_t WordFolderLockKey() {

@@ -34,6 +34,7 @@ int SetWordFolder(const char* path) {
         if (IsSeparator(path[k])) cut = k + 1;
     g_store.folderUnusable = 0;
     g_store.folderKeyKnown = 0;
+    ForgetWordFolder();
     if (cut >= kFolderSize) {
         g_store.wordFolder[0] = 0;
         g_store.folderUnusable = 1;

@@ -101,9 +101,9 @@ int SortRegion(char* data, int length);
 // as it was (or the journal is still to be finished).
 int CommitContent(const char* name, StoreFile file, const char* oldData, int oldLength, const char* newData,
                   int newLength);
-// The journal of the folder that holds name: "Vocabank.jnl" beside it.
+// The journal of the file name: "T.TXT.jnl" beside T.TXT.
 int JournalFileName(const char* name, char* journal, int capacity);
-// Finishes a rewrite in the word folder that a killed process left in its journal (or drops
+// Finishes the rewrites in the word folder that a killed process left in journals (or drops
 // a journal it did not finish writing). Call under the folder lock before reading files.
 // 0 when a journal is still there afterwards (it could not be finished or removed).
 int FinishInterruptedRewrite();

@@ -1,9 +1,12 @@
 // Word store benchmark (not a test): lookups and learning on letter files of about 2,000,
 // 10,000 and 50,000 entries, each as a ratio to plain file access measured in the same
 // run: a lookup against one open + read + close of the file, TypedWord against one read
-// plus one write of it. Usage: store_bench [folder [word-file...]]  (default folder: a fresh
-// temporary one). Word files named after the folder (shipped lists, for example) are
-// measured too, copied into the folder: lookups for the prefix of their first entry.
+// plus one write of it. Then the cost of the word folder's lock, which every process takes:
+// each export against the same work under the in-process lock alone, as one process did
+// before (goal for lookups: no more than 10 % slower, a ratio of 1.10).
+// Usage: store_bench [folder [word-file...]]  (default folder: a fresh temporary one). Word
+// files named after the folder (shipped lists, for example) are measured too, copied into
+// the folder: lookups for the prefix of their first entry.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "store/operations.h"
 #include "store/platform.h"
 #include "store/vocabank.h"
 #include "store/wordfile.h"
@@ -107,6 +111,15 @@ int main(int argc, char** argv) {
     if (!folder.empty() && folder.back() != kSeparator) folder += kSeparator;
     std::string name = folder + "T.TXT";
     UpdateModulePath((folder + "Lexora.ini").c_str());
+    // The library's own state for the calls made without the exports (a copy of its own in
+    // the Windows build, where the exports live in the DLL).
+    SetWordFolder((folder + "Lexora.ini").c_str());
+    struct LockRow {
+        int entries;
+        const char* what;
+        Figures figures;
+    };
+    std::vector<LockRow> lockRows;
     printf("baseline: open + read + close (lookups), open + read + write + close (TypedWord)\n");
     printf("%-8s %9s | %-22s %9s %9s %8s\n", "entries", "bytes", "operation", "base us", "op us", "ratio");
     for (int entries : {2000, 10000, 50000}) {
@@ -147,7 +160,31 @@ int main(int argc, char** argv) {
         for (const auto& r : rows)
             printf("%-8s %9s | %-22s %9.1f %9.1f %7.2fx\n", "", "", r.what, r.figures.base * 1e6, r.figures.time * 1e6,
                    r.figures.ratio);
+
+        // The same work with and without the folder lock, alternating in the same rounds.
+        auto inProcess = [&](const char* prefix) {
+            return [&, prefix](int) {
+                LockStore();
+                LookupWords(prefix, 18, 0, results, 2000, nullptr);
+                UnlockStore();
+            };
+        };
+        lockRows.push_back({entries, "GetWordList \"tr\" 18",
+                            Measure(inProcess("tr"), [&](int) { GetWordList("tr", 18, 0, results, 2000, nullptr); }, per)});
+        lockRows.push_back({entries, "GetWordList \"t\" 18",
+                            Measure(inProcess("t"), [&](int) { GetWordList("t", 18, 0, results, 2000, nullptr); }, per)});
+        lockRows.push_back({entries, "TypedWord known", Measure([&](int) {
+                                LockStore();
+                                LearnTypedWord(known.c_str());
+                                UnlockStore();
+                            }, [&](int) { TypedWord(known.c_str()); }, per)});
     }
+    printf("\nthe folder lock: each export against the same work under the in-process lock alone\n");
+    printf("%-8s | %-22s %9s %9s %8s\n", "entries", "operation", "alone us", "export us", "ratio");
+    for (const LockRow& r : lockRows)
+        printf("%-8d | %-22s %9.1f %9.1f %7.3fx\n", r.entries, r.what, r.figures.base * 1e6, r.figures.time * 1e6,
+               r.figures.ratio);
+    printf("\n");
     remove(name.c_str());
 
     for (int i = 2; i < argc; i++) {

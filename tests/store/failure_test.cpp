@@ -63,6 +63,17 @@ protected:
         Write("T.TXT", old);
         return changed;
     }
+    // As a process that died in the middle of a change leaves the folder's change count.
+    void LeaveTheChangeCountOdd() {
+        FILE* f = fopen(PathOf("Vocabank.lck").c_str(), "r+b");
+        ASSERT_TRUE(f != nullptr);
+        unsigned char count[4];
+        ASSERT_EQ(4u, fread(count, 1, 4, f));
+        count[0] |= 1;
+        fseek(f, 0, SEEK_SET);
+        fwrite(count, 1, 4, f);
+        fclose(f);
+    }
     std::string old;
 };
 
@@ -80,7 +91,7 @@ TEST_F(FailureTest, AWriteThatFailsPartwayIsUndone) {
             EXPECT_EQ(0, change.run()) << change.what << ", failing after " << budget << " of " << written;
             g_storeFaults.writeFailsAfter = -1;
             ASSERT_TRUE(Read("T.TXT") == old) << change.what << ", failing after " << budget << " of " << written;
-            EXPECT_FALSE(Exists("Vocabank.jnl")) << change.what;
+            EXPECT_FALSE(Exists("T.TXT.jnl")) << change.what;
         }
         // With room for every byte it is made.
         Write("T.TXT", old);
@@ -108,7 +119,7 @@ TEST_F(FailureTest, ALengthThatCannotBeSetIsUndone) {
             GetWordList("te", 3, 0, nullptr, 0, nullptr);
             file = Read("T.TXT");
             EXPECT_TRUE(file == old || file == changed) << change.what << ", " << failures << " failures";
-            EXPECT_FALSE(Exists("Vocabank.jnl")) << change.what;
+            EXPECT_FALSE(Exists("T.TXT.jnl")) << change.what;
         }
     }
 }
@@ -149,7 +160,7 @@ TEST_F(FailureTest, AFileSizeLimitStopsTheChangeNotTheFile) {
             } else if (changed.size() > old.size() && limit < (long)changed.size()) {
                 EXPECT_EQ(0, result) << change.what << ", limit " << limit;
             }
-            EXPECT_FALSE(Exists("Vocabank.jnl"));
+            EXPECT_FALSE(Exists("T.TXT.jnl"));
         }
     }
 }
@@ -195,7 +206,7 @@ TEST_F(FailureTest, TheNextCallFinishesOrDropsAJournal) {
     g_storeFaults.lengthFailures = 2;
     EXPECT_EQ(0, kChanges[0].run());
     g_storeFaults.lengthFailures = 0;
-    std::string journal = Read("Vocabank.jnl");
+    std::string journal = Read("T.TXT.jnl");
     ASSERT_NE("<missing>", journal);
     std::string torn = old.substr(0, old.size() / 2) + changed.substr(old.size() / 2);
     std::string edited = "my own notes\r\n" + old.substr(14);
@@ -220,14 +231,37 @@ TEST_F(FailureTest, TheNextCallFinishesOrDropsAJournal) {
     };
     for (const auto& c : cases) {
         Write("T.TXT", c.before);
-        Write("Vocabank.jnl", c.journal);
+        Write("T.TXT.jnl", c.journal);
+        LeaveTheChangeCountOdd();
         GetWordList("ta", 2, 0, nullptr, 0, nullptr);
         EXPECT_TRUE(Read("T.TXT") == c.after) << c.what;
-        EXPECT_FALSE(Exists("Vocabank.jnl")) << c.what;
+        EXPECT_FALSE(Exists("T.TXT.jnl")) << c.what;
     }
+    // A journal under another letter file's name is no journal of that file: it is dropped,
+    // and neither file changes; so is the journal of a file that is gone.
+    Write("T.TXT", old);
+    Write("U.TXT", old);
+    Write("U.TXT.jnl", journal);
+    LeaveTheChangeCountOdd();
+    GetWordList("ta", 2, 0, nullptr, 0, nullptr);
+    EXPECT_TRUE(Read("T.TXT") == old && Read("U.TXT") == old);
+    EXPECT_FALSE(Exists("U.TXT.jnl"));
+    remove(PathOf("T.TXT").c_str());
+    Write("T.TXT.jnl", journal);
+    LeaveTheChangeCountOdd();
+    GetWordList("ta", 2, 0, nullptr, 0, nullptr);
+    EXPECT_FALSE(Exists("T.TXT"));
+    EXPECT_FALSE(Exists("T.TXT.jnl"));
+    // Other files of the folder are never touched, whatever their names.
+    Write("notes.jnl", "mine");
+    LeaveTheChangeCountOdd();
+    GetWordList("ta", 2, 0, nullptr, 0, nullptr);
+    EXPECT_EQ("mine", Read("notes.jnl"));
+
     // A change finishes a journal before its own.
     Write("T.TXT", old);
-    Write("Vocabank.jnl", journal);
+    Write("T.TXT.jnl", journal);
+    LeaveTheChangeCountOdd();
     EXPECT_EQ(1, UpdateWord("tzzz", 3));
     std::string both = Read("T.TXT");
     EXPECT_NE(std::string::npos, both.find("\r\ntaq 1\r\n"));

@@ -221,7 +221,7 @@ TEST_F(ProcessTest, AProcessKilledInTheMiddleOfARewriteLeavesTheOldOrTheNewFile)
             SleepMs((int)(random() % 40));
         } else {
             // Once its journal appears: while it writes the journal or the file itself.
-            for (int polls = 0; polls < 1000000 && !StoreFileExists(PathOf("Vocabank.jnl").c_str()); polls++) {
+            for (int polls = 0; polls < 1000000 && !StoreFileExists(PathOf("T.TXT.jnl").c_str()); polls++) {
             }
             for (volatile int spin = (int)(random() % 200000); spin > 0; spin--) {
             }
@@ -230,14 +230,14 @@ TEST_F(ProcessTest, AProcessKilledInTheMiddleOfARewriteLeavesTheOldOrTheNewFile)
         EXPECT_EQ(-1, Wait(worker));
         std::string raw = Read("T.TXT");
         torn += raw != old && raw != changed;
-        journals += Exists("Vocabank.jnl");
+        journals += Exists("T.TXT.jnl");
         // The next call, of any process, finishes what the killed one left, and sees it whole.
         std::string list = Lookup("tq", 2);
         std::string after = Read("T.TXT");
         ASSERT_TRUE(after == old || after == changed) << "kill " << k << ": a file of " << after.size()
                                                       << " bytes, neither the old (" << old.size() << ") nor the new ("
                                                       << changed.size() << ")";
-        EXPECT_FALSE(Exists("Vocabank.jnl")) << "kill " << k;
+        EXPECT_FALSE(Exists("T.TXT.jnl")) << "kill " << k;
         EXPECT_EQ(after == old ? oldList : changedList, list) << "kill " << k;
         finishedNew += after == changed;
     }
