@@ -315,25 +315,31 @@ static int CompareByFrequency(int a, int b, void* context) {
     return fa > fb ? -1 : fa < fb ? 1 : 0;
 }
 
-// Rewrites count lines (line numbers base, base + 1, ...; starts and sizes give where they
-// stand now and their bytes, line end included) in the given order. Lines that keep their
-// place keep their bytes: only the span from the first to the last line that moves is
-// copied and written. 0 when that copy cannot be allocated (the lines then stay as they are).
-static int PlaceLines(char* data, const int* starts, const int* sizes, const int* order, int count, int base) {
+// Rewrites count lines (line numbers base, base + 1, ...; starts and lengths give where
+// they stand now and their text) in the given order. Texts move; each place keeps its own
+// line end, so that the lines of the file stay the lines they were (a lone CR moved before
+// the LF of an empty line would join it). Places that keep their text keep their bytes:
+// only the span from the first to the last text that moves is copied and written. 0 when
+// that copy cannot be allocated (the lines then stay as they are).
+static int PlaceLines(char* data, const int* starts, const int* lengths, const int* endSizes, const int* order,
+                      int count, int base) {
     int lo = 0, hi = count;
     while (lo < count && order[lo] == base + lo) lo++;
     while (hi > lo && order[hi - 1] == base + hi - 1) hi--;
     if (lo == hi) return 1;
     int from = starts[base + lo];
-    int to = starts[base + hi - 1] + sizes[base + hi - 1];
+    int last = base + hi - 1;
+    int to = starts[last] + lengths[last] + endSizes[last];
     char* span = (char*)malloc((size_t)(to - from));
     if (!span) return 0;
     memcpy(span, data + from, (size_t)(to - from));
     int w = from;
     for (int k = lo; k < hi; k++) {
-        int line = order[k];
-        memcpy(data + w, span + (starts[line] - from), (size_t)sizes[line]);
-        w += sizes[line];
+        int line = order[k], place = base + k;
+        memcpy(data + w, span + (starts[line] - from), (size_t)lengths[line]);
+        w += lengths[line];
+        memcpy(data + w, span + (starts[place] + lengths[place] - from), (size_t)endSizes[place]);
+        w += endSizes[place];
     }
     free(span);
     return 1;
@@ -386,8 +392,8 @@ int SortRegion(char* data, int length) {
     }
     int* starts = table;               // count + 1: the last is the end of the region
     int* lengths = starts + count + 1;  // text bytes, line end left out
-    int* sizes = lengths + count;       // whole line, line end included
-    int* order = sizes + count;
+    int* endSizes = lengths + count;    // bytes of the line end at each place
+    int* order = endSizes + count;
     int* temp = order + count;
     int* frequencies = temp + count;
     char* ends = (char*)(frequencies + count);
@@ -402,7 +408,7 @@ int SortRegion(char* data, int length) {
         clean = clean && IsCleanKeyByte((unsigned char)data[at]) && IsCleanKeyByte((unsigned char)data[at + 1]);
     }
     starts[count] = regionEnd;
-    for (int k = 0; k < count; k++) sizes[k] = starts[k + 1] - starts[k];
+    for (int k = 0; k < count; k++) endSizes[k] = starts[k + 1] - starts[k] - lengths[k];
     free(bounds);
 
     SortContext context = {data, starts, frequencies};
@@ -412,7 +418,7 @@ int SortRegion(char* data, int length) {
         EndLinesWithZeros(data, starts, lengths, ends, count);
         SortIndices(order, temp, count, CompareClean, &context);
         RestoreLineEnds(data, starts, lengths, ends, count);
-        int placed = PlaceLines(data, starts, sizes, order, count, 0);
+        int placed = PlaceLines(data, starts, lengths, endSizes, order, count, 0);
         free(table);
         return placed;
     }
@@ -421,24 +427,20 @@ int SortRegion(char* data, int length) {
     EndLinesWithZeros(data, starts, lengths, ends, count);
     SortIndices(order, temp, count, CompareByCollation, &context);
     RestoreLineEnds(data, starts, lengths, ends, count);
-    if (!PlaceLines(data, starts, sizes, order, count, 0)) {
+    if (!PlaceLines(data, starts, lengths, endSizes, order, count, 0)) {
         free(table);
         return 0;
     }
 
     // Step two: each run of lines sharing their first two bytes by frequency.
-    for (int k = 0; k < count; k++) temp[k] = order[k];
-    int* movedLengths = frequencies;  // reused: the frequencies are read again below
-    for (int k = 0; k < count; k++) movedLengths[k] = lengths[temp[k]];
-    for (int k = 0; k < count; k++) lengths[k] = movedLengths[k];
-    for (int k = 0; k < count; k++) movedLengths[k] = sizes[temp[k]];
-    for (int k = 0; k < count; k++) sizes[k] = movedLengths[k];
+    for (int k = 0; k < count; k++) temp[k] = lengths[order[k]];
+    for (int k = 0; k < count; k++) lengths[k] = temp[k];
     pos = first;
     for (int k = 0; k < count; k++) {
         starts[k] = pos;
         frequencies[k] = EntryFrequency(data + pos, lengths[k]);
         order[k] = k;
-        pos += sizes[k];
+        pos += lengths[k] + endSizes[k];
     }
     int runStart = 0;
     while (runStart < count) {
@@ -448,7 +450,7 @@ int SortRegion(char* data, int length) {
         int n = runEnd - runStart;
         if (n > 1) {
             SortIndices(order + runStart, temp, n, CompareByFrequency, &context);
-            PlaceLines(data, starts, sizes, order + runStart, n, runStart);
+            PlaceLines(data, starts, lengths, endSizes, order + runStart, n, runStart);
         }
         runStart = runEnd;
     }

@@ -90,7 +90,8 @@ int CreateWordFile(const char* name);
 int SortWordFile(const char* name, const char* word);
 
 // Orders the sorted region of a file's content in memory (data needs a few zero bytes after
-// length). Lines move with their own line ends, so the region keeps its length.
+// length). The lines' texts move and every place keeps its line end, so the region keeps
+// its length and the file its lines.
 // 0 when the header is incomplete or memory runs out; the data is then unchanged.
 int SortRegion(char* data, int length);
 // Makes the file named name (open as file) hold newData where it holds oldData, writing

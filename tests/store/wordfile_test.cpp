@@ -89,26 +89,36 @@ TEST_F(WordFileTest, HandEditedLinesKeepEveryByte) {
     std::string sorted = Sorted(bytes);
     ASSERT_EQ(bytes.size(), sorted.size());
     EXPECT_EQ(kHeader, sorted.substr(0, kHeaderSize));
-    // Lines move whole, each with its own line end: a lone CR or LF ends a line too.
+    // A lone CR or LF ends a line too. The texts move; every place keeps its line end.
     std::vector<std::string> before = LinesWithEnds(bytes), after = LinesWithEnds(sorted);
-    EXPECT_EQ(7u, before.size());
-    std::sort(before.begin(), before.end());
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(before, after);
-    EXPECT_NE(std::string::npos, sorted.find(nul + "\r\n"));
+    ASSERT_EQ(7u, before.size());
+    ASSERT_EQ(7u, after.size());
+    std::vector<std::string> textsBefore, textsAfter;
+    for (size_t k = 0; k < 7; k++) {
+        size_t end = before[k].find_first_of("\r\n"), end2 = after[k].find_first_of("\r\n");
+        EXPECT_EQ(before[k].substr(end), after[k].substr(end2)) << "the line end of place " << k;
+        textsBefore.push_back(before[k].substr(0, end));
+        textsAfter.push_back(after[k].substr(0, end2));
+    }
+    std::sort(textsBefore.begin(), textsBefore.end());
+    std::sort(textsAfter.begin(), textsAfter.end());
+    EXPECT_EQ(textsBefore, textsAfter);
+    EXPECT_NE(std::string::npos, sorted.find(nul));
 }
 
 TEST_F(WordFileTest, OtherLineEnds) {
-    // Each line keeps its own line end; an empty line ends the region whatever its end.
+    // Each place keeps its line end; an empty line ends the region whatever its end.
     const struct {
         std::string before;
         std::string after;
     } cases[] = {
         {kHeader + std::string("then 4\nthe 215\ntea 9\n"), kHeader + std::string("tea 9\nthe 215\nthen 4\n")},
         {kHeader + std::string("then 4\rthe 215\rtea 9\r"), kHeader + std::string("tea 9\rthe 215\rthen 4\r")},
-        {kHeader + std::string("then 4\nthe 215\r\ntea 9\r"), kHeader + std::string("tea 9\rthe 215\r\nthen 4\n")},
+        {kHeader + std::string("then 4\nthe 215\r\ntea 9\r"), kHeader + std::string("tea 9\nthe 215\r\nthen 4\r")},
         {kHeader + std::string("then 4\nthe 215\n\nzoo 1\nape 2\n"), kHeader + std::string("the 215\nthen 4\n\nzoo 1\nape 2\n")},
-        {kHeader + std::string("then 4\r\nthe 215\r\rzoo 1\rape 2"), kHeader + std::string("the 215\rthen 4\r\n\rzoo 1\rape 2")},
+        {kHeader + std::string("then 4\r\nthe 215\r\rzoo 1\rape 2"), kHeader + std::string("the 215\r\nthen 4\r\rzoo 1\rape 2")},
+        // A lone CR last in the region stays apart from the LF of the empty line after it.
+        {kHeader + std::string("b 2\ra 1\n\nzoo 1"), kHeader + std::string("a 1\rb 2\n\nzoo 1")},
         {kHeader + std::string("then 4\nthe 215\ntall 3"), kHeader + std::string("the 215\nthen 4\ntall 3")},
         // A header with LF line ends.
         {"LEAVE THIS SECTION ALONE!\n0 0 0\n---\nthen 4\nthe 215\n", "LEAVE THIS SECTION ALONE!\n0 0 0\n---\nthe 215\nthen 4\n"},
