@@ -23,8 +23,9 @@ static void EnterStore(int changing) {
     LockStore();
     char counter[kFolderSize + 16];
     int unsure = 0;
-    g_store.folderBarred =
-        !LockWordFolder(WordFolderLockKey(), CounterFileName(counter, (int)sizeof counter), changing, &unsure);
+    // Finishing a journal this process left is a change too.
+    g_store.folderBarred = !LockWordFolder(WordFolderLockKey(), CounterFileName(counter, (int)sizeof counter),
+                                           changing || g_store.rewritePending, &unsure);
     if (!g_store.folderBarred && (unsure || g_store.rewritePending)) FinishInterruptedRewrite();
 }
 

@@ -56,7 +56,8 @@ void UnlockStore();
 // hangs); the call then reads and writes nothing. *unsure is set when a holder may have
 // died while it held the lock, or no other process held it before, so that a rewrite may
 // have been cut short and must be finished first. changing: the holder may change files.
-// counterFile names the folder's change count (see BeginFolderRead); it is made when missing.
+// counterFile names the folder's change count (see BeginFolderRead); a change makes it when
+// it is missing, a lookup only looks for it (now and then), so that lookups write nothing.
 int LockWordFolder(uint64_t key, const char* counterFile, int changing, int* unsure);
 void UnlockWordFolder();
 // Lookups may run without the folder lock while no process changes a file there. Every

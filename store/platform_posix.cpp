@@ -143,8 +143,9 @@ struct FolderLock {
     volatile uint32_t* count;  // 0 when the count file could not be mapped: lookups take the lock
     int heldOnce;
     int marked;
+    double lookedAt;           // when a lookup last looked for a missing count file
 };
-static FolderLock g_folderLock = {-1, 0, 0, 0, 0, 0};
+static FolderLock g_folderLock = {-1, 0, 0, 0, 0, 0, 0};
 
 static double Seconds() {
     struct timespec now;
@@ -152,8 +153,8 @@ static double Seconds() {
     return (double)now.tv_sec + now.tv_nsec * 1e-9;
 }
 
-static void MapChangeCount(const char* counterFile) {
-    int fd = open(counterFile, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+static void MapChangeCount(const char* counterFile, int create) {
+    int fd = open(counterFile, O_RDWR | (create ? O_CREAT : 0) | O_CLOEXEC, 0666);
     if (fd < 0) return;
     struct stat st;
     void* view = MAP_FAILED;
@@ -166,7 +167,7 @@ static void MapChangeCount(const char* counterFile) {
 void ForgetWordFolder() {
     if (g_folderLock.fd >= 0) close(g_folderLock.fd);
     if (g_folderLock.count) munmap((void*)g_folderLock.count, 64);
-    FolderLock none = {-1, 0, 0, 0, 0, 0};
+    FolderLock none = {-1, 0, 0, 0, 0, 0, 0};
     g_folderLock = none;
 }
 
@@ -200,7 +201,10 @@ int LockWordFolder(uint64_t key, const char* counterFile, int changing, int* uns
         g_folderLock.owner = getpid();
         if (fd < 0) return 0;
     }
-    if (!g_folderLock.count && counterFile) MapChangeCount(counterFile);
+    if (!g_folderLock.count && counterFile && (changing || Seconds() - g_folderLock.lookedAt >= 2.0)) {
+        MapChangeCount(counterFile, changing);
+        g_folderLock.lookedAt = Seconds();
+    }
     if (!TakeFlock(g_folderLock.fd)) return 0;
     g_folderLock.heldOnce = 1;
     if ((changing || *unsure) && g_folderLock.count) {

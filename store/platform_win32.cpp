@@ -147,8 +147,12 @@ struct FolderLock {
     uint64_t key;
     int heldOnce;          // this process has held the lock for this folder
     int marked;            // the holder made the count odd
+    DWORD lookedAt;        // when a lookup last looked for a missing count file
 };
-static FolderLock g_folderLock = {0, 0, 0, 0, 0, 0};
+static FolderLock g_folderLock = {0, 0, 0, 0, 0, 0, 0};
+// How often a lookup looks again for a count file that is not there (a look costs more than
+// the lock it would save, under Wine).
+static const DWORD kCountFileLookEvery = 2000;
 
 // A holder that hangs (a process stopped in a debugger) makes calls fail rather than wait.
 static const DWORD kFolderLockWait = 5000;
@@ -175,10 +179,10 @@ static HANDLE CreateFolderMutex(uint64_t key, int* created) {
     return 0;
 }
 
-static void MapChangeCount(const char* counterFile) {
+static void MapChangeCount(const char* counterFile, int create) {
     HANDLE file = CreateFileA(counterFile, GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_HIDDEN, 0);
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0,
+                              create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, 0);
     if (file == INVALID_HANDLE_VALUE) return;
     // A mapping of 64 bytes makes a new file that long, zero-filled.
     HANDLE mapping = CreateFileMappingA(file, 0, PAGE_READWRITE, 0, 64, 0);
@@ -197,7 +201,7 @@ void ForgetWordFolder() {
     if (g_folderLock.count) UnmapViewOfFile((void*)g_folderLock.count);
     if (g_folderLock.mapping) CloseHandle(g_folderLock.mapping);
     if (g_folderLock.mutex) CloseHandle(g_folderLock.mutex);
-    FolderLock none = {0, 0, 0, 0, 0, 0};
+    FolderLock none = {0, 0, 0, 0, 0, 0, 0};
     g_folderLock = none;
 }
 
@@ -213,8 +217,12 @@ int LockWordFolder(uint64_t key, const char* counterFile, int changing, int* uns
         // No other process held it: anything a process left behind is to be finished now.
         if (created) acquired = *unsure = 1;
     }
-    // Tried again on every call while it fails (a folder that will not take the file).
-    if (!g_folderLock.count && counterFile) MapChangeCount(counterFile);
+    // Tried again on every change while it fails (a folder that will not take the file).
+    if (!g_folderLock.count && counterFile &&
+        (changing || !g_folderLock.lookedAt || GetTickCount() - g_folderLock.lookedAt >= kCountFileLookEvery)) {
+        MapChangeCount(counterFile, changing);
+        g_folderLock.lookedAt = GetTickCount() | 1;
+    }
     if (!acquired) {
         DWORD waited = WaitForSingleObject(g_folderLock.mutex, kFolderLockWait);
         if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return 0;

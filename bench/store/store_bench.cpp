@@ -138,6 +138,10 @@ int main(int argc, char** argv) {
         fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
         SortWordFile(name.c_str(), "order");
+        // A change first, as Lexora makes one with the first word learnt: it makes the folder's
+        // change count, which lets lookups go without the folder lock from then on.
+        UpdateWord("tqzx", 1);
+        DeleteWord("tqzx");
 
         int per = entries >= 50000 ? 4 : 16;
         auto read = [&](int) { PlainRead(name.c_str()); };
