@@ -143,6 +143,10 @@ TEST_F(ProcessTest, LearnersInThreeProcessesLoseNothing) {
     const int processes = 3, threads = 4, rounds = 30;
     std::vector<std::string> base = WorkloadEntries();
     WriteOrdered(base);
+    // A change first, as a running Lexora has made one: it makes the folder's change count,
+    // so that the looking process reads without the lock and checks the count.
+    ASSERT_EQ(1, UpdateWord("tqq", 1));
+    ASSERT_EQ(1, DeleteWord("tqq"));
     std::string stop = PathOf("stop"), lookupResult = PathOf("lookups");
     Process looker = Start({"lookup", folder, stop, lookupResult});
     ASSERT_NE(kNoProcess, looker);
@@ -247,4 +251,50 @@ TEST_F(ProcessTest, AProcessKilledInTheMiddleOfARewriteLeavesTheOldOrTheNewFile)
     RecordProperty("kills", kills);
     RecordProperty("journals_left", journals);
     RecordProperty("torn_until_next_call", torn);
+}
+
+// The change count's protocol, through the platform layer: a lookup may go without the lock
+// once the count is mapped and even, and learns afterwards whether a change began meanwhile.
+TEST_F(ProcessTest, TheChangeCountTellsALookupWhetherItSawAWholeFile) {
+    ASSERT_EQ(1, SetWordFolder(PathOf("Lexora.ini").c_str()));
+    uint64_t key = WordFolderLockKey();
+    std::string counter = PathOf("Vocabank.lck");
+    uint32_t token = 0;
+    EXPECT_EQ(0, BeginFolderRead(key, &token)) << "before the lock was ever held";
+    int unsure = 0;
+    // A lookup under the lock leaves no file behind.
+    ASSERT_EQ(1, LockWordFolder(key, counter.c_str(), 0, &unsure));
+    UnlockWordFolder();
+    EXPECT_FALSE(Exists("Vocabank.lck"));
+    ASSERT_EQ(1, LockWordFolder(key, counter.c_str(), 1, &unsure));
+    EXPECT_EQ(0, BeginFolderRead(key, &token)) << "while a change is under way";
+    UnlockWordFolder();
+    ASSERT_EQ(1, BeginFolderRead(key, &token));
+    EXPECT_EQ(0u, token % 2);
+    EXPECT_EQ(1, EndFolderRead(token));
+
+    // Another process's change moves the count on: odd while it lasts, even after.
+    auto setCount = [&](unsigned value) {
+        std::string bytes = Read("Vocabank.lck");
+        ASSERT_GE(bytes.size(), 4u);
+        for (int k = 0; k < 4; k++) bytes[k] = (char)(value >> (8 * k));
+        FILE* f = fopen(PathOf("Vocabank.lck").c_str(), "r+b");
+        ASSERT_TRUE(f != nullptr);
+        fwrite(bytes.data(), 1, 4, f);
+        fclose(f);
+    };
+    uint32_t seen = token;
+    setCount(seen + 1);
+    EXPECT_EQ(0, EndFolderRead(seen));
+    EXPECT_EQ(0, BeginFolderRead(key, &token));
+    setCount(seen + 2);
+    ASSERT_EQ(1, BeginFolderRead(key, &token));
+    EXPECT_EQ(seen + 2, token);
+    // A holder that finishes what a dead one left makes it even again.
+    setCount(seen + 3);
+    ASSERT_EQ(1, LockWordFolder(key, counter.c_str(), 1, &unsure));
+    UnlockWordFolder();
+    EXPECT_EQ(1, BeginFolderRead(key, &token));
+    ForgetWordFolder();
+    EXPECT_EQ(0, BeginFolderRead(key, &token)) << "after the folder was let go";
 }
