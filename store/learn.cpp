@@ -33,6 +33,15 @@ struct Content {
     int owned;
 };
 
+// Makes data (length bytes, room for the spare zero bytes after them) the content.
+static void TakeContent(Content* c, char* data, int length) {
+    memset(data + length, 0, kSpareBytes);
+    if (c->owned) free(c->data);
+    c->data = data;
+    c->length = length;
+    c->owned = 1;
+}
+
 // Replaces removeLength bytes at offset at with insert; 0 when out of memory.
 static int Splice(Content* c, int at, int removeLength, const char* insert, int insertLength) {
     int newLength = c->length - removeLength + insertLength;
@@ -41,11 +50,7 @@ static int Splice(Content* c, int at, int removeLength, const char* insert, int 
     memcpy(data, c->data, (size_t)at);
     memcpy(data + at, insert, (size_t)insertLength);
     memcpy(data + at + insertLength, c->data + at + removeLength, (size_t)(c->length - at - removeLength));
-    memset(data + newLength, 0, kSpareBytes);
-    if (c->owned) free(c->data);
-    c->data = data;
-    c->length = newLength;
-    c->owned = 1;
+    TakeContent(c, data, newLength);
     return 1;
 }
 
@@ -86,11 +91,7 @@ static int NormaliseLineEnds(Content* c, int first) {
         data[w++] = '\n';
         pos = end + LineEndSize(c->data, c->length, end);
     }
-    memset(data + newLength, 0, kSpareBytes);
-    if (c->owned) free(c->data);
-    c->data = data;
-    c->length = newLength;
-    c->owned = 1;
+    TakeContent(c, data, newLength);
     return 1;
 }
 

@@ -81,15 +81,6 @@ static char* BuildJournal(const char* fileName, int oldLength, int newLength, in
     return journal;
 }
 
-static int WriteJournal(const char* journalName, const char* journal, int size) {
-    StoreFile file = CreateStoreFile(journalName);
-    if (!file) return 0;
-    int written = WriteStoreFile(file, 0, journal, size) == size;
-    CloseStoreFile(file);
-    if (!written) DeleteStoreFile(journalName);
-    return written;
-}
-
 // Makes the file (of oldLength bytes) newLength bytes long with count bytes at offset; the
 // other bytes are those it holds already. *written receives how many of the count bytes
 // reached the file.
@@ -123,10 +114,10 @@ int CommitContent(const char* name, StoreFile file, const char* oldData, int old
         int size = 0;
         char* journal = BuildJournal(name + FolderLength(name), oldLength, newLength, lo, newData + lo, hi - lo,
                                      Fnv(kFnvStart, oldData, lo), &size);
-        int kept = journal && WriteJournal(journalName, journal, size);
+        int kept = journal && CreateFileHolding(journalName, journal, size);
         // A journal an earlier rewrite left is finished first (it belongs before this one).
         if (journal && !kept && StoreFileExists(journalName) && FinishJournal(journalName))
-            kept = WriteJournal(journalName, journal, size);
+            kept = CreateFileHolding(journalName, journal, size);
         free(journal);
         if (!kept) return 0;
     }

@@ -98,15 +98,18 @@ void CloseWordFile(WordFile* wf) {
     wf->length = 0;
 }
 
-int CreateWordFile(const char* name) {
-    if (!name || !name[0]) return 0;
+int CreateFileHolding(const char* name, const char* data, int length) {
     StoreFile file = CreateStoreFile(name);
     if (!file) return 0;
-    int written = WriteStoreFile(file, 0, kWordFileHeader, kHeaderSize) == kHeaderSize;
+    int written = WriteStoreFile(file, 0, data, length) == length;
     CloseStoreFile(file);
-    // A file left without its whole header could never be read or changed again.
     if (!written) DeleteStoreFile(name);
     return written;
+}
+
+int CreateWordFile(const char* name) {
+    // A file left without its whole header could never be read or changed again.
+    return name && name[0] && CreateFileHolding(name, kWordFileHeader, kHeaderSize);
 }
 
 int NextLineOffset(const char* data, int length, int pos) {

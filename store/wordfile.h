@@ -83,6 +83,9 @@ int LoadWordFile(const char* name, int readOnlyFallback, WordFile* wf);
 void CloseWordFile(WordFile* wf);
 // Creates a missing file holding just the header. 0 when it cannot be created.
 int CreateWordFile(const char* name);
+// Creates a file that does not exist yet holding data; a file not written whole is removed
+// again. 0 when it could not be created and written whole (nothing is left of it then).
+int CreateFileHolding(const char* name, const char* data, int length);
 // Restores the order of the entries after a change made for word. Does nothing for words
 // of two characters or fewer, a missing file, or a file without a complete header.
 // The file keeps its length; lines after the sorted region stay as they are.

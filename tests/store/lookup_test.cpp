@@ -237,51 +237,52 @@ TEST_F(LookupTest, LineEndsOfOtherEditors) {
     EXPECT_EQ("the,,", Lookup("t", 2));
 }
 
-TEST_F(LookupTest, EntriesWithControlCharactersAreNeverOffered) {
-    const struct {
-        std::vector<std::string> lines;
-        const char* prefix;
-        const char* expected;
-    } cases[] = {
-        {{"the 9", std::string("th\0x 8", 6), "thy 7"}, "th", "the,thy,,"},
-        {{"the 9", "this\tis 8", "thy 7"}, "th", "the,thy,,"},
-        {{"the 9", "th\x01 8", "th\x7f 8", "thy 7"}, "th", "the,thy,,"},
-        // The frequency part may hold anything: it is no part of the word.
-        {{"the 9\x01", "thy 7"}, "th", "the,thy,,"},
-        // A single letter: the group's best entry without a control character.
-        {{"th\tx 90", "the 9", "to 5"}, "t", "the,to,,"},
-        {{"ta\x02 90", "to 5"}, "t", "to,,,"},
-        // As for a line without a space, the first step finds no word and the first slot stays empty.
-        {{"-i\tng 9", "-ed 3"}, "-", ",-ed,,"},
-    };
-    for (const auto& c : cases) {
-        std::string file = c.prefix[0] == '-' ? "-.TXT" : "T.TXT";
-        Write(file, WordList(c.lines));
-        EXPECT_EQ(c.expected, Lookup(c.prefix, 3)) << c.lines[1];
-        Write(file, "");
+// One letter file (or the suffix list, for a prefix of "-") and a lookup in it.
+struct FileLookupCase {
+    std::vector<std::string> lines;
+    const char* prefix;
+    int count;
+    const char* expected;
+};
+
+class FileLookupTest : public StoreTest {
+protected:
+    void Check(const std::vector<FileLookupCase>& cases) {
+        for (const FileLookupCase& c : cases) {
+            std::string file = c.prefix[0] == '-' ? "-.TXT" : "T.TXT";
+            Write(file, WordList(c.lines));
+            EXPECT_EQ(c.expected, Lookup(c.prefix, c.count)) << c.lines.back();
+            Write(file, "");
+        }
     }
+};
+
+TEST_F(FileLookupTest, EntriesWithControlCharactersAreNeverOffered) {
+    Check({
+        {{"the 9", std::string("th\0x 8", 6), "thy 7"}, "th", 3, "the,thy,,"},
+        {{"the 9", "this\tis 8", "thy 7"}, "th", 3, "the,thy,,"},
+        {{"the 9", "th\x01 8", "th\x7f 8", "thy 7"}, "th", 3, "the,thy,,"},
+        // The frequency part may hold anything: it is no part of the word.
+        {{"the 9\x01", "thy 7"}, "th", 3, "the,thy,,"},
+        // A single letter: the group's best entry without a control character.
+        {{"th\tx 90", "the 9", "to 5"}, "t", 3, "the,to,,"},
+        {{"ta\x02 90", "to 5"}, "t", 3, "to,,,"},
+        // As for a line without a space, the first step finds no word and the first slot stays empty.
+        {{"-i\tng 9", "-ed 3"}, "-", 3, ",-ed,,"},
+    });
     // Line breaks inside what used to be one entry are line ends now.
     Write("T.TXT", kHeader + Lines({"the 2", "th\r 4"}) + "thud\n 5\r");
     EXPECT_EQ("the,,,", Lookup("th", 3));
 }
 
-TEST_F(LookupTest, AWordIsOfferedOnce) {
-    const struct {
-        std::vector<std::string> lines;
-        const char* prefix;
-        const char* expected;
-    } cases[] = {
+TEST_F(FileLookupTest, AWordIsOfferedOnce) {
+    Check({
         // Added by hand at the end of an ordered file.
-        {{"tea 9", "ten 4", "the 215", "tea 50"}, "te", "tea,ten,,,"},
-        {{"tea 9", "Tea 8", "TEA 50", "team 3"}, "te", "tea,team,,,"},
-        {{"the 215", "tea 9", "tEa 7"}, "t", "the,tea,,,"},
-        {{"-ing 9", "-ed 3", "-ING 2"}, "-", "-ing,-ed,,,"},
-    };
-    for (const auto& c : cases) {
-        std::string file = c.prefix[0] == '-' ? "-.TXT" : "T.TXT";
-        Write(file, WordList(c.lines));
-        EXPECT_EQ(c.expected, Lookup(c.prefix, 4)) << c.lines.back();
-    }
+        {{"tea 9", "ten 4", "the 215", "tea 50"}, "te", 4, "tea,ten,,,"},
+        {{"tea 9", "Tea 8", "TEA 50", "team 3"}, "te", 4, "tea,team,,,"},
+        {{"the 215", "tea 9", "tEa 7"}, "t", 4, "the,tea,,,"},
+        {{"-ing 9", "-ed 3", "-ING 2"}, "-", 4, "-ing,-ed,,,"},
+    });
 }
 
 // Lookups of two or more characters against their definition, written plainly, over
