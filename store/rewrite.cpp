@@ -136,16 +136,27 @@ int CommitContent(const char* name, StoreFile file, const char* oldData, int old
             return 0;
         }
     }
-    if (journaled && !DeleteStoreFile(journalName)) g_store.rewritePending = 1;
+    if (journaled && !DeleteStoreFile(journalName)) {
+        // A journal left behind is finished by the next call: emptied, it is only dropped,
+        // so that a change undone here is never made after all.
+        if (!ok) {
+            StoreFile left = OpenStoreFile(journalName, 1);
+            if (left) SetStoreFileLength(left, 0);
+            CloseStoreFile(left);
+        }
+        g_store.rewritePending = 1;
+    }
     return ok;
 }
 
-// Whether the journal's rewrite can be finished in the file: it holds the old or the new
-// length, and the bytes before the offset are those the journal was made for. Anything
-// else means the file was changed by other means since, and is left as it is.
+// Whether the journal's rewrite can be finished in the file: its length is the old one, the
+// new one or between (an extension cut short), and the bytes before the offset are those the
+// journal was made for. Anything else means the file was changed by other means since, and
+// is left as it is.
 static int JournalFits(StoreFile target, uint32_t oldLength, uint32_t newLength, uint32_t offset, uint32_t prefixHash) {
     int64_t size = StoreFileSize(target);
-    if (size != (int64_t)oldLength && size != (int64_t)newLength) return 0;
+    int64_t least = oldLength < newLength ? oldLength : newLength, most = oldLength < newLength ? newLength : oldLength;
+    if (size < least || size > most) return 0;
     if (offset > oldLength || offset > newLength) return 0;
     char* prefix = (char*)malloc((size_t)offset + 1);
     if (!prefix) return 0;

@@ -222,6 +222,7 @@ TEST_F(FailureTest, TheNextCallFinishesOrDropsAJournal) {
         {"a whole journal over the old file", journal, old, changed},
         {"a whole journal over a torn file", journal, torn, changed},
         {"a whole journal over the new file", journal, changed, changed},
+        {"a whole journal over a file extended part way", journal, old + std::string(3, '\0'), changed},
         {"a journal cut short", journal.substr(0, journal.size() / 2), old, old},
         {"a journal without its last byte", journal.substr(0, journal.size() - 1), old, old},
         {"a journal with a wrong checksum", badSum, old, old},
