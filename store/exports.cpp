@@ -3,7 +3,7 @@
 // every operation reads a whole file and writes it back. Every change also holds the word
 // folder's lock, which other processes that use the folder take too (a second copy of
 // Lexora, the word list editor), and first finishes any rewrite that a process killed
-// meanwhile left in the folder's journal; a lookup holds it when a change in another
+// meanwhile left in a journal; a lookup holds it when a change in another
 // process may overlap it (see BeginFolderRead).
 #include "store/vocabank.h"
 

@@ -1,6 +1,7 @@
 // Lookup: pages of matches in file order for prefixes of two or more characters and in
 // suffix mode, the best entry of each two-letter group for a single character, the
-// next-letter list, and paging with its wrap back to the first page.
+// next-letter list, and paging with its wrap back to the first page. No page offers an
+// entry with a control character, or a word twice (a copy added by hand).
 #include <string.h>
 
 #include "shared/bounded.h"

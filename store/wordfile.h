@@ -100,7 +100,7 @@ int SortRegion(char* data, int length);
 // Makes the file named name (open as file) hold newData where it holds oldData, writing
 // only the bytes that differ, so that it is never lost or torn: the space is taken before
 // anything is written, a write that fails is undone from oldData, and a rewrite larger
-// than one page is first kept in the folder's journal, so that a process killed in the
+// than one page is first kept in a journal beside the file, so that a process killed in the
 // middle is finished by the next call (FinishInterruptedRewrite). 0 when the file was left
 // as it was (or the journal is still to be finished).
 int CommitContent(const char* name, StoreFile file, const char* oldData, int oldLength, const char* newData,
