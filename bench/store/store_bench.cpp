@@ -2,8 +2,8 @@
 // 10,000 and 50,000 entries, each as a ratio to plain file access measured in the same
 // run: a lookup against one open + read + close of the file, TypedWord against one read
 // plus one write of it. Then the cost of the word folder's lock, which every process takes:
-// each export against the same work under the in-process lock alone, as one process did
-// before (goal for lookups: no more than 10 % slower, a ratio of 1.10).
+// each call's steps with the lock against the same work under the in-process lock alone,
+// as one process did before (goal for lookups: no more than 10 % slower, a ratio of 1.10).
 // Usage: store_bench [folder [word-file...]]  (default folder: a fresh temporary one). Word
 // files named after the folder (shipped lists, for example) are measured too, copied into
 // the folder: lookups for the prefix of their first entry.
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     SetWordFolder((folder + "Lexora.ini").c_str());
     struct LockRow {
         int entries;
-        const char* what;
+        std::string what;
         Figures figures;
     };
     std::vector<LockRow> lockRows;
@@ -165,29 +165,69 @@ int main(int argc, char** argv) {
             printf("%-8s %9s | %-22s %9.1f %9.1f %7.2fx\n", "", "", r.what, r.figures.base * 1e6, r.figures.time * 1e6,
                    r.figures.ratio);
 
-        // The same work with and without the folder lock, alternating in the same rounds.
-        auto inProcess = [&](const char* prefix) {
+        // The same work with and without the folder lock, alternating in the same rounds, in
+        // one copy of the library's code (the exports' own steps, as exports.cpp takes them),
+        // so that nothing but the lock differs.
+        std::string counter = folder + "Vocabank.lck";
+        auto alone = [&](const char* prefix) {
             return [&, prefix](int) {
                 LockStore();
                 LookupWords(prefix, 18, 0, results, 2000, nullptr);
                 UnlockStore();
             };
         };
-        lockRows.push_back({entries, "GetWordList \"tr\" 18",
-                            Measure(inProcess("tr"), [&](int) { GetWordList("tr", 18, 0, results, 2000, nullptr); }, per)});
-        lockRows.push_back({entries, "GetWordList \"t\" 18",
-                            Measure(inProcess("t"), [&](int) { GetWordList("t", 18, 0, results, 2000, nullptr); }, per)});
+        auto withoutLock = [&](const char* prefix) {
+            return [&, prefix](int) {
+                LockStore();
+                uint32_t token = 0;
+                int read = BeginFolderRead(WordFolderLockKey(), &token);
+                LookupWords(prefix, 18, 0, results, 2000, nullptr);
+                if (!read || !EndFolderRead(token)) printf("a lookup had to be made again\n");
+                UnlockStore();
+            };
+        };
+        auto underLock = [&](const char* prefix) {
+            return [&, prefix](int) {
+                LockStore();
+                int unsure = 0;
+                LockWordFolder(WordFolderLockKey(), counter.c_str(), 0, &unsure);
+                LookupWords(prefix, 18, 0, results, 2000, nullptr);
+                UnlockWordFolder();
+                UnlockStore();
+            };
+        };
+        // This copy's first hold of the lock, with a change, makes and maps the change count.
+        {
+            int unsure = 0;
+            LockStore();
+            LockWordFolder(WordFolderLockKey(), counter.c_str(), 1, &unsure);
+            UnlockWordFolder();
+            UnlockStore();
+        }
+        for (const char* prefix : {"tr", "t"}) {
+            std::string what = std::string("GetWordList \"") + prefix + "\" 18";
+            lockRows.push_back({entries, what + " (as a rule)", Measure(alone(prefix), withoutLock(prefix), per)});
+            lockRows.push_back({entries, what + " (a change overlaps)", Measure(alone(prefix), underLock(prefix), per)});
+        }
         lockRows.push_back({entries, "TypedWord known", Measure([&](int) {
                                 LockStore();
                                 LearnTypedWord(known.c_str());
                                 UnlockStore();
-                            }, [&](int) { TypedWord(known.c_str()); }, per)});
+                            }, [&](int) {
+                                LockStore();
+                                int unsure = 0;
+                                LockWordFolder(WordFolderLockKey(), counter.c_str(), 1, &unsure);
+                                LearnTypedWord(known.c_str());
+                                UnlockWordFolder();
+                                UnlockStore();
+                            }, per)});
     }
-    printf("\nthe folder lock: each export against the same work under the in-process lock alone\n");
-    printf("%-8s | %-22s %9s %9s %8s\n", "entries", "operation", "alone us", "export us", "ratio");
+    printf("\nthe folder lock: each call against the same work under the in-process lock alone; a lookup\n"
+           "reads without the lock as a rule, and takes it when a change in another process overlaps\n");
+    printf("%-8s | %-40s %9s %9s %8s\n", "entries", "operation", "alone us", "locked us", "ratio");
     for (const LockRow& r : lockRows)
-        printf("%-8d | %-22s %9.1f %9.1f %7.3fx\n", r.entries, r.what, r.figures.base * 1e6, r.figures.time * 1e6,
-               r.figures.ratio);
+        printf("%-8d | %-40s %9.1f %9.1f %7.3fx\n", r.entries, r.what.c_str(), r.figures.base * 1e6,
+               r.figures.time * 1e6, r.figures.ratio);
     printf("\n");
     remove(name.c_str());
 
