@@ -6,8 +6,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -133,9 +131,10 @@ static pthread_mutex_t g_storeLock = PTHREAD_MUTEX_INITIALIZER;
 void LockStore() { pthread_mutex_lock(&g_storeLock); }
 void UnlockStore() { pthread_mutex_unlock(&g_storeLock); }
 
-// The folder lock is an flock on a file in the temporary folder named after the key, kept
-// open for the next call. A child made by fork shares the parent's open file, and with it
-// the lock, so it opens its own. The change count is a file in the folder, mapped shared.
+// The folder lock is an flock on the word folder itself (a folder can be locked like a
+// file, and nothing needs making), kept open for the next call. A child made by fork shares
+// the parent's open folder, and with it the lock, so it opens its own. The change count is
+// a file in the folder, mapped shared.
 struct FolderLock {
     int fd;
     uint64_t key;
@@ -186,16 +185,19 @@ int LockWordFolder(uint64_t key, const char* counterFile, int changing, int* uns
     // An flock tells nothing of a holder that died: every call looks for a cut rewrite.
     *unsure = 1;
     if (g_folderLock.fd < 0 || g_folderLock.key != key || g_folderLock.owner != getpid()) {
-        // A child's mapping of the count is the parent's, and still right; its lock file is not.
+        // A child's mapping of the count is the parent's, and still right; its open folder is not.
         if (g_folderLock.key != key) ForgetWordFolder();
         if (g_folderLock.fd >= 0) close(g_folderLock.fd);
-        const char* tmp = getenv("TMPDIR");
-        char path[4096];
-        snprintf(path, sizeof path, "%s/lexora-vocabank-%016llx.lock", tmp && tmp[0] ? tmp : "/tmp",
-                 (unsigned long long)key);
-        int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        // Another user's lock file: reading is enough for an flock.
-        if (fd < 0) fd = open(path, O_RDONLY | O_CLOEXEC);
+        // The folder is the count file's.
+        char folder[4096] = ".";
+        const char* slash = counterFile ? strrchr(counterFile, '/') : 0;
+        const char* backslash = counterFile ? strrchr(counterFile, '\\') : 0;
+        const char* cut = backslash && (!slash || backslash > slash) ? backslash : slash;
+        if (cut && cut - counterFile + 2 < (long)sizeof folder) {
+            memcpy(folder, counterFile, (size_t)(cut - counterFile + 1));
+            folder[cut - counterFile + 1] = 0;
+        }
+        int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         g_folderLock.fd = fd;
         g_folderLock.key = key;
         g_folderLock.owner = getpid();
