@@ -1,6 +1,7 @@
 // Lookup: pages of matches in file order for prefixes of two or more characters and in
 // suffix mode, the best entry of each two-letter group for a single character, the
-// next-letter list, and paging with its wrap back to the first page.
+// next-letter list, and paging with its wrap back to the first page. No page offers an
+// entry with a control character, or a word twice (a copy added by hand).
 #include <string.h>
 
 #include "shared/bounded.h"
@@ -35,7 +36,7 @@ struct Page {
 // The line after the one ending at end (its CR), -1 when there is none worth a step.
 static int LineAfter(const Page* p, int end) {
     if (end >= p->length) return -1;
-    int next = end + 2;
+    int next = end + LineEndSize(p->data, p->length, end);
     return p->length - next < 2 ? -1 : next;
 }
 
@@ -84,7 +85,8 @@ static void WalkGroupLine(GroupWalk* w, const char* data, int pos, int end) {
         w->key = data[pos + 1];
     }
     int frequency = GroupFrequency(data + pos, end - pos);
-    if (frequency > groups[w->current].tally) {
+    // An entry with a control character counts as one without a frequency.
+    if (frequency > groups[w->current].tally && !HasControlCharacter(data + pos, EntryTextLength(data + pos, end - pos))) {
         // Tallies are 16 bits; larger hand-edited frequencies count as the largest.
         groups[w->current].entry = pos;
         groups[w->current].tally = (unsigned short)(frequency > 65535 ? 65535 : frequency);
@@ -161,10 +163,13 @@ static void ScanCandidateLines(LineScan* s) {
     const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), caseBit = _mm_set1_epi8(0x20);
     const __m128i first = _mm_set1_epi8((char)(s->prefix[0] | 0x20)), second = _mm_set1_epi8((char)(s->prefix[1] | 0x20));
     const __m128i belowA = _mm_set1_epi8('a' - 1), aboveZ = _mm_set1_epi8('z' + 1), ones = _mm_set1_epi8(-1);
-    for (int i = 2; i < s->length; i += 16) {
-        __m128i starts = _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(data + i - 2)), cr),
-                                       _mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)(data + i - 1)), lf));
-        __m128i b0 = _mm_or_si128(_mm_loadu_si128((const __m128i*)(data + i)), caseBit);
+    for (int i = 1; i < s->length; i += 16) {
+        // A line starts after an LF, and after a CR that no LF follows.
+        __m128i before = _mm_loadu_si128((const __m128i*)(data + i - 1));
+        __m128i at = _mm_loadu_si128((const __m128i*)(data + i));
+        __m128i starts = _mm_or_si128(_mm_cmpeq_epi8(before, lf),
+                                      _mm_andnot_si128(_mm_cmpeq_epi8(at, lf), _mm_cmpeq_epi8(before, cr)));
+        __m128i b0 = _mm_or_si128(at, caseBit);
         __m128i b1 = _mm_or_si128(_mm_loadu_si128((const __m128i*)(data + i + 1)), caseBit);
         __m128i letter0 = _mm_and_si128(_mm_cmpgt_epi8(b0, belowA), _mm_cmpgt_epi8(aboveZ, b0));
         __m128i letter1 = _mm_and_si128(_mm_cmpgt_epi8(b1, belowA), _mm_cmpgt_epi8(aboveZ, b1));
@@ -219,29 +224,40 @@ static int ScanLines(const char* data, int length, const char* prefix, int n, in
             }
         }
         if (end >= length) break;
-        pos = end + 2;
+        pos = end + LineEndSize(data, length, end);
     }
     if (walking) EndGroupWalk(&walk);
     return scan.found;
 }
 
 // Copies the text of the entry at pos (up to its last space among the first limit bytes)
-// into the slot; non-zero when that gave a word.
-static int TakeText(const Page* p, int pos, int end, int limit, char* slot, int mustMatch) {
+// into result slot index; non-zero when that gave a word. Entries with a control character
+// give none, and neither does a word an earlier slot of the page holds already (a copy
+// added by hand, in any case).
+static int TakeText(const Page* p, int pos, int end, int limit, int index, int mustMatch) {
+    char* slot = g_store.resultSlots[index];
     int considered = end - pos < limit ? end - pos : limit;
-    int textLength = EntryTextLength(p->data + pos, considered);
+    const char* text = p->data + pos;
+    int textLength = EntryTextLength(text, considered);
     slot[0] = 0;
     if (textLength <= 0) return 0;
     if (mustMatch && (textLength < p->prefixLength ||
-                      !EqualsIgnoringCase(p->data + pos, p->prefixLength, p->prefix, p->prefixLength)))
+                      !EqualsIgnoringCase(text, p->prefixLength, p->prefix, p->prefixLength)))
         return 0;
-    CopyBounded(slot, textLength + 1 < kSlotSize ? textLength + 1 : kSlotSize, p->data + pos);
-    return slot[0] != 0;
+    if (HasControlCharacter(text, textLength)) return 0;
+    int shown = textLength < kSlotSize - 1 ? textLength : kSlotSize - 1;
+    for (int k = 0; k < index; k++) {
+        const char* earlier = g_store.resultSlots[k];
+        if (earlier[0] && EqualsIgnoringCase(text, shown, earlier, (int)strlen(earlier))) return 0;
+    }
+    memcpy(slot, text, (size_t)shown);
+    slot[shown] = 0;
+    return 1;
 }
 
 // Prefixes of two or more characters, and suffix mode (mustMatch 0): the entry at the
 // cursor gives its text when it matches; the cursor moves to the next line.
-static int TextStep(Page* p, char* slot, int mustMatch) {
+static int TextStep(Page* p, int slot, int mustMatch) {
     int pos = p->cursor;
     int end = LineEndOffset(p->data, p->length, pos);
     int got = TakeText(p, pos, end, kLookupLineLimit, slot, mustMatch);
@@ -251,7 +267,7 @@ static int TextStep(Page* p, char* slot, int mustMatch) {
 
 // The first step of a page for two or more characters: on to the first line that begins
 // with the prefix (case-blind), or stay at the start entry when none does.
-static int SearchStep(Page* p, char* slot) {
+static int SearchStep(Page* p, int slot) {
     int found = p->searched;
     if (found == -2) {
         found = -1;
@@ -275,7 +291,7 @@ static int BestGroup() {
     return best;
 }
 
-static int GroupText(Page* p, int entry, char* slot) {
+static int GroupText(Page* p, int entry, int slot) {
     int end = LineEndOffset(p->data, p->length, entry);
     p->cursor = entry;
     return TakeText(p, entry, end, end - entry, slot, 0);
@@ -283,7 +299,7 @@ static int GroupText(Page* p, int entry, char* slot) {
 
 // The first step of a single-character page: the walk (unless the page's scan made it
 // already), then the best group's entry; its slot trades places with the first.
-static int GroupFirstStep(Page* p, char* slot) {
+static int GroupFirstStep(Page* p, int slot) {
     if (!p->walked) {
         GroupWalk w;
         BeginGroupWalk(&w, p->data, p->cursor);
@@ -307,7 +323,7 @@ static int GroupFirstStep(Page* p, char* slot) {
     return GroupText(p, entry, slot);
 }
 
-static int GroupStep(Page* p, char* slot) {
+static int GroupStep(Page* p, int slot) {
     int best = BestGroup();
     if (best == 0 || g_store.groups[best].entry < 0) { p->cursor = -1; return 0; }
     g_store.groups[best].tally = 0;
@@ -335,16 +351,15 @@ static void FillPage(Page* p, int start, int count) {
     int single = p->prefixLength == 1 && !g_store.suffixMode;
     int firstStep = 1;
     for (int i = 0; i < count;) {
-        char* slot = g_store.resultSlots[i];
         if (p->cursor < 0) {
-            slot[0] = 0;
+            g_store.resultSlots[i][0] = 0;
             i++;
             continue;
         }
         int got;
-        if (g_store.suffixMode) got = TextStep(p, slot, 0);
-        else if (single) got = firstStep ? GroupFirstStep(p, slot) : GroupStep(p, slot);
-        else got = firstStep ? SearchStep(p, slot) : TextStep(p, slot, 1);
+        if (g_store.suffixMode) got = TextStep(p, i, 0);
+        else if (single) got = firstStep ? GroupFirstStep(p, i) : GroupStep(p, i);
+        else got = firstStep ? SearchStep(p, i) : TextStep(p, i, 1);
         firstStep = 0;
         // The first step is made once: when it finds nothing, the first slot stays empty.
         if (got || i == 0) i++;
@@ -356,6 +371,7 @@ static void FillPage(Page* p, int start, int count) {
 
 // One page; 0 when the file could not be opened (nothing changed).
 static int RunPage(const char* prefix, int n, int start, int count) {
+    if (g_store.folderBarred) return 0;
     char name[kFolderSize];
     int named = g_store.suffixMode ? SuffixListFileName(name, (int)sizeof name)
                                    : WordFileName(prefix, name, (int)sizeof name);

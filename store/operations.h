@@ -1,4 +1,5 @@
-// The exports' work, without the lock: exports.cpp wraps each in the library-wide lock.
+// The exports' work, without the locks: exports.cpp wraps each in the library-wide lock and
+// the word folder's lock.
 #pragma once
 
 int LookupWords(const char* prefix, int count, int skip, char* results, int capacity, char* nextLetters);

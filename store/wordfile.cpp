@@ -33,6 +33,8 @@ int SetWordFolder(const char* path) {
     for (int k = 0; path[k]; k++)
         if (IsSeparator(path[k])) cut = k + 1;
     g_store.folderUnusable = 0;
+    g_store.folderKeyKnown = 0;
+    ForgetWordFolder();
     if (cut >= kFolderSize) {
         g_store.wordFolder[0] = 0;
         g_store.folderUnusable = 1;
@@ -96,32 +98,29 @@ void CloseWordFile(WordFile* wf) {
     wf->length = 0;
 }
 
-int CreateWordFile(const char* name) {
-    if (!name || !name[0]) return 0;
+int CreateFileHolding(const char* name, const char* data, int length) {
     StoreFile file = CreateStoreFile(name);
     if (!file) return 0;
-    int written = WriteStoreFile(file, 0, kWordFileHeader, kHeaderSize);
+    int written = WriteStoreFile(file, 0, data, length) == length;
     CloseStoreFile(file);
+    if (!written) DeleteStoreFile(name);
     return written;
+}
+
+int CreateWordFile(const char* name) {
+    // A file left without its whole header could never be read or changed again.
+    return name && name[0] && CreateFileHolding(name, kWordFileHeader, kHeaderSize);
 }
 
 int NextLineOffset(const char* data, int length, int pos) {
     int end = LineEndOffset(data, length, pos);
     if (end >= length) return -1;
-    int next = end + 2;
+    int next = end + LineEndSize(data, length, end);
     if (length - next < 2) return -1;
     return next;
 }
 
-int FirstEntryOffset(const char* data, int length) {
-    int pos = 0;
-    for (int k = 0; k < 3; k++) {
-        int end = LineEndOffset(data, length, pos);
-        if (end >= length) return -1;
-        pos = end + 2;
-    }
-    return pos;
-}
+int FirstEntryOffset(const char* data, int length) { return WordListHeaderEnd(data, length); }
 
 int EntryTextLength(const char* line, int lineLength) {
     for (int k = lineLength - 1; k >= 0; k--)
@@ -320,105 +319,131 @@ static int CompareByFrequency(int a, int b, void* context) {
 }
 
 // Rewrites count lines (line numbers base, base + 1, ...; starts and lengths give where
-// they stand now) in the given order, each with CR LF. Lines that keep their place keep
-// their bytes: only the span from the first to the last line that moves is copied and
-// written. 0 when that copy cannot be allocated (the lines then stay as they are).
-static int PlaceLines(char* data, const int* starts, const int* lengths, const int* order, int count, int base) {
+// they stand now and their text) in the given order. Texts move; each place keeps its own
+// line end, so that the lines of the file stay the lines they were (a lone CR moved before
+// the LF of an empty line would join it). Places that keep their text keep their bytes:
+// only the span from the first to the last text that moves is copied and written. 0 when
+// that copy cannot be allocated (the lines then stay as they are).
+static int PlaceLines(char* data, const int* starts, const int* lengths, const int* endSizes, const int* order,
+                      int count, int base) {
     int lo = 0, hi = count;
     while (lo < count && order[lo] == base + lo) lo++;
     while (hi > lo && order[hi - 1] == base + hi - 1) hi--;
     if (lo == hi) return 1;
     int from = starts[base + lo];
-    int to = starts[base + hi - 1] + lengths[base + hi - 1] + 2;
+    int last = base + hi - 1;
+    int to = starts[last] + lengths[last] + endSizes[last];
     char* span = (char*)malloc((size_t)(to - from));
     if (!span) return 0;
     memcpy(span, data + from, (size_t)(to - from));
     int w = from;
     for (int k = lo; k < hi; k++) {
-        int line = order[k];
+        int line = order[k], place = base + k;
         memcpy(data + w, span + (starts[line] - from), (size_t)lengths[line]);
         w += lengths[line];
-        data[w++] = '\r';
-        data[w++] = '\n';
+        memcpy(data + w, span + (starts[place] + lengths[place] - from), (size_t)endSizes[place]);
+        w += endSizes[place];
     }
     free(span);
     return 1;
+}
+
+// The lines of the region, each ended by a zero written over the first byte of its line end
+// while they are compared, and given that byte back afterwards.
+static void EndLinesWithZeros(char* data, const int* starts, const int* lengths, char* ends, int count) {
+    for (int k = 0; k < count; k++) {
+        ends[k] = data[starts[k] + lengths[k]];
+        data[starts[k] + lengths[k]] = 0;
+    }
+}
+static void RestoreLineEnds(char* data, const int* starts, const int* lengths, const char* ends, int count) {
+    for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = ends[k];
 }
 
 int SortRegion(char* data, int length) {
     int first = FirstEntryOffset(data, length);
     if (first < 0) return 0;
 
-    // The sorted region: non-empty lines ending in CR LF, up to an empty line. One pass
-    // notes where each line starts.
+    // The sorted region: non-empty lines with a line end, up to an empty line. One pass
+    // notes where each line starts and where its text ends.
     int capacity = 64;
-    int* starts = (int*)malloc((size_t)(capacity + 1) * sizeof(int));
-    if (!starts) return 0;
+    int* bounds = (int*)malloc((size_t)capacity * 2 * sizeof(int));
+    if (!bounds) return 0;
     int count = 0;
     int pos = first;
-    while (pos < length && !(data[pos] == '\r' && data[pos + 1] == '\n')) {
+    while (pos < length && data[pos] != '\r' && data[pos] != '\n') {
         int end = LineEndOffset(data, length, pos);
         if (end >= length) break;
         if (count == capacity) {
-            int* grown = (int*)realloc(starts, (size_t)(2 * capacity + 1) * sizeof(int));
-            if (!grown) { free(starts); return 0; }
-            starts = grown;
+            int* grown = (int*)realloc(bounds, (size_t)capacity * 4 * sizeof(int));
+            if (!grown) { free(bounds); return 0; }
+            bounds = grown;
             capacity *= 2;
         }
-        starts[count++] = pos;
-        pos = end + 2;
+        bounds[2 * count] = pos;
+        bounds[2 * count + 1] = end;
+        count++;
+        pos = end + LineEndSize(data, length, end);
     }
     int regionEnd = pos;
-    starts[count] = regionEnd;
-    if (count < 2) { free(starts); return 1; }
+    if (count < 2) { free(bounds); return 1; }
 
-    int* table = (int*)malloc((size_t)count * 4 * sizeof(int));
+    int* table = (int*)malloc((size_t)(count * 6 + 1) * sizeof(int) + (size_t)count);
     if (!table) {
-        free(starts);
+        free(bounds);
         return 0;
     }
-    int* lengths = table;
-    int* order = table + count;
-    int* temp = table + 2 * count;
-    int* frequencies = table + 3 * count;
+    int* starts = table;               // count + 1: the last is the end of the region
+    int* lengths = starts + count + 1;  // text bytes, line end left out
+    int* endSizes = lengths + count;    // bytes of the line end at each place
+    int* order = endSizes + count;
+    int* temp = order + count;
+    int* frequencies = temp + count;
+    char* ends = (char*)(frequencies + count);
     int clean = CollationIsPlainForAscii();
     for (int k = 0; k < count; k++) {
-        int at = starts[k];
-        lengths[k] = starts[k + 1] - at - 2;
+        int at = bounds[2 * k];
+        starts[k] = at;
+        lengths[k] = bounds[2 * k + 1] - at;
         order[k] = k;
         int plain = PlainFrequency(data + at, lengths[k], 9);
         frequencies[k] = plain >= 0 ? plain : EntryFrequency(data + at, lengths[k]);
         clean = clean && IsCleanKeyByte((unsigned char)data[at]) && IsCleanKeyByte((unsigned char)data[at + 1]);
     }
-    // The lines are compared in place, ended by a zero written over their CR meanwhile.
+    starts[count] = regionEnd;
+    for (int k = 0; k < count; k++) endSizes[k] = starts[k + 1] - starts[k] - lengths[k];
+    free(bounds);
+
     SortContext context = {data, starts, frequencies};
     if (clean) {
         // Both steps at once: the result is the same as sorting by collation and then each
         // two-letter group by frequency, with ties in collation order.
-        for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = 0;
+        EndLinesWithZeros(data, starts, lengths, ends, count);
         SortIndices(order, temp, count, CompareClean, &context);
-        for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = '\r';
-        PlaceLines(data, starts, lengths, order, count, 0);
+        RestoreLineEnds(data, starts, lengths, ends, count);
+        int placed = PlaceLines(data, starts, lengths, endSizes, order, count, 0);
         free(table);
-        free(starts);
-        return 1;
+        return placed;
     }
 
     // Step one: the whole lines in collation order.
-    for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = 0;
+    EndLinesWithZeros(data, starts, lengths, ends, count);
     SortIndices(order, temp, count, CompareByCollation, &context);
-    for (int k = 0; k < count; k++) data[starts[k] + lengths[k]] = '\r';
-    PlaceLines(data, starts, lengths, order, count, 0);
+    RestoreLineEnds(data, starts, lengths, ends, count);
+    if (!PlaceLines(data, starts, lengths, endSizes, order, count, 0)) {
+        free(table);
+        return 0;
+    }
 
     // Step two: each run of lines sharing their first two bytes by frequency.
     for (int k = 0; k < count; k++) temp[k] = lengths[order[k]];
+    for (int k = 0; k < count; k++) lengths[k] = temp[k];
     pos = first;
     for (int k = 0; k < count; k++) {
-        lengths[k] = temp[k];
         starts[k] = pos;
         frequencies[k] = EntryFrequency(data + pos, lengths[k]);
         order[k] = k;
-        pos += lengths[k] + 2;
+        pos += lengths[k] + endSizes[k];
     }
     int runStart = 0;
     while (runStart < count) {
@@ -428,29 +453,12 @@ int SortRegion(char* data, int length) {
         int n = runEnd - runStart;
         if (n > 1) {
             SortIndices(order + runStart, temp, n, CompareByFrequency, &context);
-            PlaceLines(data, starts, lengths, order + runStart, n, runStart);
+            PlaceLines(data, starts, lengths, endSizes, order + runStart, n, runStart);
         }
         runStart = runEnd;
     }
     free(table);
-    free(starts);
     return 1;
-}
-
-int WriteDifferences(StoreFile file, const char* oldData, int oldLength, const char* newData, int newLength) {
-    int common = oldLength < newLength ? oldLength : newLength;
-    int lo = 0;
-    while (lo + 256 <= common && memcmp(oldData + lo, newData + lo, 256) == 0) lo += 256;
-    while (lo < common && oldData[lo] == newData[lo]) lo++;
-    if (lo == oldLength && lo == newLength) return 1;
-    int hi = newLength;
-    if (newLength == oldLength) {
-        while (hi - 256 >= lo && memcmp(oldData + hi - 256, newData + hi - 256, 256) == 0) hi -= 256;
-        while (hi > lo && oldData[hi - 1] == newData[hi - 1]) hi--;
-    }
-    int ok = hi > lo ? WriteStoreFile(file, lo, newData + lo, hi - lo) : 1;
-    if (ok && newLength != oldLength) ok = SetStoreFileLength(file, newLength);
-    return ok;
 }
 
 char* CopyWithSpare(const char* data, int length) {
@@ -469,7 +477,7 @@ int SortWordFile(const char* name, const char* word) {
     int done = 0;
     char* sorted = CopyWithSpare(wf.data, wf.length);
     if (sorted && SortRegion(sorted, wf.length))
-        done = WriteDifferences(wf.file, wf.data, wf.length, sorted, wf.length);
+        done = CommitContent(name, wf.file, wf.data, wf.length, sorted, wf.length);
     free(sorted);
     CloseWordFile(&wf);
     return done;

@@ -3,10 +3,12 @@
 // vocabank_core to use these directly (single-threaded, no lock needed).
 //
 // A file is three header lines (94 bytes) and one entry per line, "text frequency" + CR LF.
+// Lines edited elsewhere may end at a lone LF or CR instead: every reader takes those as
+// line ends too, so no entry ever holds either; a change writes CR LF throughout.
 // The text ends at the LAST space of the line, so phrases are entries too. Entries from
-// line 4 to the first empty line (or the last line with CR LF) are ordered by the locale's
-// collation of the whole line, then each run of lines sharing their first two bytes (a
-// two-letter group) by frequency, highest first. Lookups rely on that order.
+// line 4 to the first empty line (or the last line with a line end) are ordered by the
+// locale's collation of the whole line, then each run of lines sharing their first two
+// bytes (a two-letter group) by frequency, highest first. Lookups rely on that order.
 #pragma once
 
 #include <string.h>
@@ -15,6 +17,7 @@
 #endif
 
 #include "store/platform.h"
+#include "store/wordfile_check.h"
 
 enum {
     kFolderSize = 260,
@@ -52,6 +55,10 @@ struct StoreState {
     char nextLetters[kNextLettersSize];
     char scratch[kScratchSize];
     int creating;                    // set while an insertion runs again after creating its file
+    uint64_t folderKey;              // WordFolderLockKey of the word folder, once known
+    int folderKeyKnown;              // the folder's full path does not depend on the current one
+    int rewritePending;              // a journal was left that the next call must finish
+    int folderBarred;                // the folder lock could not be had: no file is opened
 };
 extern StoreState g_store;
 
@@ -76,30 +83,61 @@ int LoadWordFile(const char* name, int readOnlyFallback, WordFile* wf);
 void CloseWordFile(WordFile* wf);
 // Creates a missing file holding just the header. 0 when it cannot be created.
 int CreateWordFile(const char* name);
+// Creates a file that does not exist yet holding data; a file not written whole is removed
+// again. 0 when it could not be created and written whole (nothing is left of it then).
+int CreateFileHolding(const char* name, const char* data, int length);
 // Restores the order of the entries after a change made for word. Does nothing for words
 // of two characters or fewer, a missing file, or a file without a complete header.
 // The file keeps its length; lines after the sorted region stay as they are.
-// Non-zero when the file was read and its region ordered.
+// Non-zero when the file was read and its region ordered (and written, when that changed it).
 int SortWordFile(const char* name, const char* word);
 
 // Orders the sorted region of a file's content in memory (data needs a few zero bytes after
-// length). 0 when the header is incomplete or memory runs out; the data is then unchanged.
+// length). The lines' texts move and every place keeps its line end, so the region keeps
+// its length and the file its lines.
+// 0 when the header is incomplete or memory runs out; the data is then unchanged.
 int SortRegion(char* data, int length);
-// Makes the file hold newData where it held oldData, writing only the bytes that differ.
-int WriteDifferences(StoreFile file, const char* oldData, int oldLength, const char* newData, int newLength);
+// Makes the file named name (open as file) hold newData where it holds oldData, writing
+// only the bytes that differ, so that it is never lost or torn: the space is taken before
+// anything is written, a write that fails is undone from oldData, and a rewrite larger
+// than one page is first kept in a journal beside the file, so that a process killed in the
+// middle is finished by the next call (FinishInterruptedRewrite). 0 when the file was left
+// as it was (or the journal is still to be finished).
+int CommitContent(const char* name, StoreFile file, const char* oldData, int oldLength, const char* newData,
+                  int newLength);
+// The journal of the file name: "T.TXT.jnl" beside T.TXT.
+int JournalFileName(const char* name, char* journal, int capacity);
+// Finishes the rewrites in the word folder that a killed process left in journals (or drops
+// a journal it did not finish writing). Call under the folder lock before reading files.
+// 0 when a journal is still there afterwards (it could not be finished or removed).
+int FinishInterruptedRewrite();
+// The key of the word folder's cross-process lock: a hash of its full path, upper-cased.
+uint64_t WordFolderLockKey();
 // A zero-padded copy with the same spare bytes as a loaded file; 0 when out of memory.
 char* CopyWithSpare(const char* data, int length);
 // Full file name of the suffix list, "-.TXT" in the word folder.
 int SuffixListFileName(char* name, int capacity);
 
-// Entry parsing. Lines end at CR LF; the zero bytes after the data end the last one.
-// Offset of the first entry (after the third CR LF), -1 when the header is incomplete.
+// Entry parsing. Lines end at CR LF, a lone CR or a lone LF; the zero bytes after the data
+// end the last one.
+// Offset of the first entry (after the third line end), -1 when the file cannot be read
+// (WordListHeaderEnd).
 int FirstEntryOffset(const char* data, int length);
-// Offset of the CR of the first CR LF at or after pos, or length when there is none.
+// Offset of the first CR or LF at or after pos, or length when there is none.
 inline int LineEndOffset(const char* data, int length, int pos);
-// Start of the line after the one at pos, or -1 when that line has no CR LF or fewer than
-// two bytes follow it.
+// Bytes of the line end at end (an offset LineEndOffset gave): 2 for CR LF, 1 for a lone
+// CR or LF, 0 at the end of the data.
+inline int LineEndSize(const char* data, int length, int end);
+// Start of the line after the one at pos, or -1 when that line has no line end or fewer
+// than two bytes follow it.
 int NextLineOffset(const char* data, int length, int pos);
+// Whether text holds a control character (below 0x20, or 0x7F): such an entry is never
+// offered and such a word never stored.
+inline int HasControlCharacter(const char* text, int length) {
+    for (int k = 0; k < length; k++)
+        if ((unsigned char)text[k] < 0x20 || text[k] == 0x7F) return 1;
+    return 0;
+}
 // Length of an entry's text: the offset of the last space in the line, 0 without one.
 int EntryTextLength(const char* line, int lineLength);
 // The number after the last space of the line, as strtol reads it, saturated to 32 bits;
@@ -120,16 +158,16 @@ int CompareIgnoringCase(const char* text, int take, const char* word, int wordLe
 
 // Hot helpers, inline: every lookup and change runs them once per line.
 
-// Offset of the first CR at or after pos, or length. Several bytes at a time: a byte
-// equal to CR becomes zero after the exclusive or, and the lowest flagged byte is the
-// first zero (both targets are little-endian).
-inline int FindCarriageReturn(const char* data, int length, int pos) {
+// Offset of the first CR or LF at or after pos, or length. Several bytes at a time: a byte
+// equal to the target becomes zero after the exclusive or, and the lowest flagged byte is
+// the first zero (both targets are little-endian).
+inline int FindLineBreak(const char* data, int length, int pos) {
 #ifdef __SSE2__
     // Sixteen bytes at a time where the target has SSE2 (native 64-bit builds).
-    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
     while (pos + 16 <= length) {
         __m128i block = _mm_loadu_si128((const __m128i*)(data + pos));
-        int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(block, cr));
+        int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
         if (mask) return pos + __builtin_ctz((unsigned)mask);
         pos += 16;
     }
@@ -140,24 +178,21 @@ inline int FindCarriageReturn(const char* data, int length, int pos) {
     while (pos + (int)sizeof(Word) <= length) {
         Word word;
         memcpy(&word, data + pos, sizeof word);
-        Word x = word ^ (ones * '\r');
-        Word zero = (x - ones) & ~x & (ones * 0x80);
+        Word x = word ^ (ones * '\r'), y = word ^ (ones * '\n');
+        Word zero = (((x - ones) & ~x) | ((y - ones) & ~y)) & (ones * 0x80);
         if (zero)
             return pos + ((sizeof(Word) == 8 ? __builtin_ctzll((unsigned long long)zero) : __builtin_ctz((unsigned)zero)) >> 3);
         pos += (int)sizeof(Word);
     }
-    while (pos < length && data[pos] != '\r') pos++;
+    while (pos < length && data[pos] != '\r' && data[pos] != '\n') pos++;
     return pos;
 }
 
-inline int LineEndOffset(const char* data, int length, int pos) {
-    while (pos < length) {
-        int at = FindCarriageReturn(data, length, pos);
-        if (at >= length) return length;
-        if (at + 1 < length && data[at + 1] == '\n') return at;
-        pos = at + 1;
-    }
-    return length;
+inline int LineEndOffset(const char* data, int length, int pos) { return FindLineBreak(data, length, pos); }
+
+inline int LineEndSize(const char* data, int length, int end) {
+    if (end >= length) return 0;
+    return data[end] == '\r' && end + 1 < length && data[end + 1] == '\n' ? 2 : 1;
 }
 
 inline int ParseFrequency(const char* text, int length) {

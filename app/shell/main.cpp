@@ -52,6 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     else
         ErrorBox("Error Creating dictionary files or ini Settings. ");
     UpdateModulePath(g_configFilePath);
+    WarnAboutUnreadableWordFiles(g_configFilePath);
 
     if (!BindHookLibrary()) return 0;
     if (!CreateProgramWindows()) return 0;

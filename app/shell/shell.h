@@ -50,3 +50,5 @@ void RemoveTrayIcon(void);
 void TrayIconHandler(HWND window, LPARAM mouseMessage);
 // Opens the settings dialog unless it is open already.
 void OpenSettingsDialog(HWND owner);
+// One message box naming the word list files of the configuration folder that cannot be read.
+void WarnAboutUnreadableWordFiles(const char* configFilePath);

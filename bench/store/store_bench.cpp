@@ -1,9 +1,12 @@
 // Word store benchmark (not a test): lookups and learning on letter files of about 2,000,
 // 10,000 and 50,000 entries, each as a ratio to plain file access measured in the same
 // run: a lookup against one open + read + close of the file, TypedWord against one read
-// plus one write of it. Usage: store_bench [folder [word-file...]]  (default folder: a fresh
-// temporary one). Word files named after the folder (shipped lists, for example) are
-// measured too, copied into the folder: lookups for the prefix of their first entry.
+// plus one write of it. Then the cost of the word folder's lock, which every process takes:
+// each call's steps with the lock against the same work under the in-process lock alone,
+// as one process did before (goal for lookups: no more than 10 % slower, a ratio of 1.10).
+// Usage: store_bench [folder [word-file...]]  (default folder: a fresh temporary one). Word
+// files named after the folder (shipped lists, for example) are measured too, copied into
+// the folder: lookups for the prefix of their first entry.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "store/operations.h"
 #include "store/platform.h"
 #include "store/vocabank.h"
 #include "store/wordfile.h"
@@ -107,6 +111,15 @@ int main(int argc, char** argv) {
     if (!folder.empty() && folder.back() != kSeparator) folder += kSeparator;
     std::string name = folder + "T.TXT";
     UpdateModulePath((folder + "Lexora.ini").c_str());
+    // The library's own state for the calls made without the exports (a copy of its own in
+    // the Windows build, where the exports live in the DLL).
+    SetWordFolder((folder + "Lexora.ini").c_str());
+    struct LockRow {
+        int entries;
+        std::string what;
+        Figures figures;
+    };
+    std::vector<LockRow> lockRows;
     printf("baseline: open + read + close (lookups), open + read + write + close (TypedWord)\n");
     printf("%-8s %9s | %-22s %9s %9s %8s\n", "entries", "bytes", "operation", "base us", "op us", "ratio");
     for (int entries : {2000, 10000, 50000}) {
@@ -125,6 +138,10 @@ int main(int argc, char** argv) {
         fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
         SortWordFile(name.c_str(), "order");
+        // A change first, as Lexora makes one with the first word learnt: it makes the folder's
+        // change count, which lets lookups go without the folder lock from then on.
+        UpdateWord("tqzx", 1);
+        DeleteWord("tqzx");
 
         int per = entries >= 50000 ? 4 : 16;
         auto read = [&](int) { PlainRead(name.c_str()); };
@@ -147,7 +164,71 @@ int main(int argc, char** argv) {
         for (const auto& r : rows)
             printf("%-8s %9s | %-22s %9.1f %9.1f %7.2fx\n", "", "", r.what, r.figures.base * 1e6, r.figures.time * 1e6,
                    r.figures.ratio);
+
+        // The same work with and without the folder lock, alternating in the same rounds, in
+        // one copy of the library's code (the exports' own steps, as exports.cpp takes them),
+        // so that nothing but the lock differs.
+        std::string counter = folder + "Vocabank.lck";
+        auto alone = [&](const char* prefix) {
+            return [&, prefix](int) {
+                LockStore();
+                LookupWords(prefix, 18, 0, results, 2000, nullptr);
+                UnlockStore();
+            };
+        };
+        auto withoutLock = [&](const char* prefix) {
+            return [&, prefix](int) {
+                LockStore();
+                uint32_t token = 0;
+                int read = BeginFolderRead(WordFolderLockKey(), &token);
+                LookupWords(prefix, 18, 0, results, 2000, nullptr);
+                if (!read || !EndFolderRead(token)) printf("a lookup had to be made again\n");
+                UnlockStore();
+            };
+        };
+        auto underLock = [&](const char* prefix) {
+            return [&, prefix](int) {
+                LockStore();
+                int unsure = 0;
+                LockWordFolder(WordFolderLockKey(), counter.c_str(), 0, &unsure);
+                LookupWords(prefix, 18, 0, results, 2000, nullptr);
+                UnlockWordFolder();
+                UnlockStore();
+            };
+        };
+        // This copy's first hold of the lock, with a change, makes and maps the change count.
+        {
+            int unsure = 0;
+            LockStore();
+            LockWordFolder(WordFolderLockKey(), counter.c_str(), 1, &unsure);
+            UnlockWordFolder();
+            UnlockStore();
+        }
+        for (const char* prefix : {"tr", "t"}) {
+            std::string what = std::string("GetWordList \"") + prefix + "\" 18";
+            lockRows.push_back({entries, what + " (as a rule)", Measure(alone(prefix), withoutLock(prefix), per)});
+            lockRows.push_back({entries, what + " (a change overlaps)", Measure(alone(prefix), underLock(prefix), per)});
+        }
+        lockRows.push_back({entries, "TypedWord known", Measure([&](int) {
+                                LockStore();
+                                LearnTypedWord(known.c_str());
+                                UnlockStore();
+                            }, [&](int) {
+                                LockStore();
+                                int unsure = 0;
+                                LockWordFolder(WordFolderLockKey(), counter.c_str(), 1, &unsure);
+                                LearnTypedWord(known.c_str());
+                                UnlockWordFolder();
+                                UnlockStore();
+                            }, per)});
     }
+    printf("\nthe folder lock: each call against the same work under the in-process lock alone; a lookup\n"
+           "reads without the lock as a rule, and takes it when a change in another process overlaps\n");
+    printf("%-8s | %-40s %9s %9s %8s\n", "entries", "operation", "alone us", "locked us", "ratio");
+    for (const LockRow& r : lockRows)
+        printf("%-8d | %-40s %9.1f %9.1f %7.3fx\n", r.entries, r.what.c_str(), r.figures.base * 1e6,
+               r.figures.time * 1e6, r.figures.ratio);
+    printf("\n");
     remove(name.c_str());
 
     for (int i = 2; i < argc; i++) {

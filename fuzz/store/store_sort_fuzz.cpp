@@ -1,9 +1,11 @@
-// Ordering and entry parsing of arbitrary file contents in memory: no out-of-bounds
-// access, the header and every line kept, and ordering an ordered file changes nothing.
+// Ordering and entry parsing of arbitrary file contents in memory (any line ends): no
+// out-of-bounds access, the header found where the file rules put it, every line kept with
+// its own line end, the length kept, and ordering an ordered file changes nothing.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 
 #include "fuzz/store/fuzz_support.h"
@@ -16,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string before((const char*)data, size);
 
     int first = FirstEntryOffset(buffer, length);
+    FUZZ_CHECK(first == HeaderEnd(before), "the first entry where the file rules put it");
     for (int pos = first; pos >= 0;) {
         int end = LineEndOffset(buffer, length, pos);
         FUZZ_CHECK(end >= pos && end <= length, "line end within the data");
@@ -34,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FUZZ_CHECK(after.compare(0, (size_t)first, before, 0, (size_t)first) == 0, "header unchanged");
         FUZZ_CHECK(EntryTexts(after, false) == EntryTexts(before, false), "every line kept");
+        FUZZ_CHECK(LineEndsAfterHeader(after) == LineEndsAfterHeader(before), "every place keeps its line end");
         for (size_t k = size; k < size + kSpareBytes; k++) FUZZ_CHECK(buffer[k] == 0, "spare bytes untouched");
         // With no zero bytes every two lines compare unequal, so the order is unique.
         if (memchr(data, 0, size) == nullptr) {

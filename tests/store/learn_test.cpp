@@ -159,12 +159,104 @@ TEST_F(LearnTest, HeaderIsNeverChangedOrCompleted) {
                                       "LEAVE THIS SECTION ALONE!\r\nthe 5\r\n"};
     for (const std::string& bytes : incomplete) {
         Write("T.TXT", bytes);
-        TypedWord("the");
-        UpdateWord("toe", 2);
-        DeleteWord("the");
-        TypedWord("to");
+        // The change cannot be made, and the caller is told.
+        EXPECT_EQ(0, TypedWord("the"));
+        EXPECT_EQ(0, UpdateWord("toe", 2));
+        EXPECT_EQ(0, DeleteWord("the"));
+        EXPECT_EQ(0, TypedWord("to"));
         EXPECT_EQ(bytes, Read("T.TXT"));
     }
+}
+
+TEST_F(LearnTest, UnreadableFilesAreLeftAlone) {
+    // UTF-16 (with and without a byte-order mark, either byte order): NUL bytes in the header.
+    std::string little = "\xff\xfe", big = "\xfe\xff", bare;
+    for (char c : WordList({"the 5", "then 4"})) {
+        little += std::string(1, c) + '\0';
+        big += std::string(1, '\0') + c;
+        bare += std::string(1, c) + '\0';
+    }
+    for (const std::string& bytes : {little, big, bare}) {
+        Write("T.TXT", bytes);
+        EXPECT_EQ(0, TypedWord("the"));
+        EXPECT_EQ(0, UpdateWord("tea", 3));
+        EXPECT_EQ(0, DeleteWord("then"));
+        EXPECT_EQ(",,", Lookup("th", 2));
+        EXPECT_EQ(bytes, Read("T.TXT"));
+    }
+}
+
+TEST_F(LearnTest, LineEndsOfOtherEditorsBecomeCrLf) {
+    const struct {
+        std::string before;
+        const char* word;
+        std::string after;
+    } cases[] = {
+        // The header keeps its bytes; every line after it ends in CR LF once a change is written.
+        {"H1\nH2\nH3\nthe 215\nthat 90\nthen 4\n", "then", "H1\nH2\nH3\n" + Lines({"the 215", "that 90", "then 5"})},
+        {"H1\rH2\rH3\rthe 215\rthat 90\rtoe 3", "toe", "H1\rH2\rH3\r" + Lines({"the 215", "that 90", "toe 4"})},
+        {kHeader + std::string("the 215\nthat 90\r\rtea 1\r\n"), "tin",
+         kHeader + Lines({"the 215", "that 90", "", "tea 1", "tin 1"})},
+        // An LF file learning a new word: one line each, in order.
+        {kHeader + std::string("the 215\nthen 4\n"), "thaw", WordList({"the 215", "then 4", "thaw 1"})},
+    };
+    for (const auto& c : cases) {
+        Write("T.TXT", c.before);
+        EXPECT_EQ(1, TypedWord(c.word));
+        EXPECT_EQ(c.after, Read("T.TXT")) << c.before;
+    }
+    // No change, nothing written: the file keeps its own line ends.
+    std::string unix = kHeader + std::string("the 215\nthen 4\n");
+    Write("T.TXT", unix);
+    EXPECT_EQ(1, UpdateWord("the", 3));
+    EXPECT_EQ(1, DeleteWord("tzar"));
+    EXPECT_EQ(unix, Read("T.TXT"));
+    // A lone CR or LF never ends up inside an entry that learning writes.
+    Write("T.TXT", kHeader + std::string("the\r215\r\n"));
+    EXPECT_EQ(1, TypedWord("the"));
+    EXPECT_EQ(WordList({"215", "the 1", "the"}), Read("T.TXT"));
+}
+
+TEST_F(LearnTest, AWordAddedByHandIsRaisedWhereItStands) {
+    std::vector<std::string> sorted = {"tea 9", "ten 4", "the 215", "then 4"};
+    std::vector<std::string> edited = sorted;
+    edited.push_back("tea 50");
+    Write("T.TXT", WordList(edited));
+    EXPECT_EQ(1, TypedWord("tea"));
+    // The first entry that holds it is raised and ordered; no third copy comes.
+    EXPECT_EQ(WordList({"tea 50", "tea 10", "ten 4", "the 215", "then 4"}), Read("T.TXT"));
+    EXPECT_EQ("tea,ten,,,", Lookup("te", 4));
+
+    // Out of order and alone: found at the end, not inserted at its place.
+    Write("T.TXT", WordList({"ten 4", "the 215", "then 4", "tea 50"}));
+    EXPECT_EQ(1, TypedWord("Tea"));
+    EXPECT_EQ(WordList({"tea 51", "ten 4", "the 215", "then 4"}), Read("T.TXT"));
+    EXPECT_EQ(1, UpdateWord("tea", 3));
+    EXPECT_EQ(WordList({"tea 51", "ten 4", "the 215", "then 4"}), Read("T.TXT"));
+    // Behind an empty line, and a two-letter word past its insertion point.
+    Write("T.TXT", WordList({"the 215", "", "to 3"}));
+    EXPECT_EQ(1, TypedWord("to"));
+    EXPECT_EQ(WordList({"the 215", "", "to 4"}), Read("T.TXT"));
+    Write("G.TXT", WordList({"get 20", "good 30", "great 9", "go 2"}));
+    EXPECT_EQ(1, TypedWord("go"));
+    EXPECT_EQ(WordList({"get 20", "good 30", "great 9", "go 3"}), Read("G.TXT"));
+}
+
+TEST_F(LearnTest, DeleteWordRemovesEveryCopy) {
+    Write("T.TXT", WordList({"tea 9", "ten 4", "Tea 3", "the 215", "tea 50", "team 2"}));
+    EXPECT_EQ(1, DeleteWord("TEA"));
+    EXPECT_EQ(WordList({"ten 4", "the 215", "team 2"}), Read("T.TXT"));
+    EXPECT_EQ("ten,team,,,", Lookup("te", 4));
+}
+
+TEST_F(LearnTest, ControlCharactersAreRefused) {
+    Write("T.TXT", WordList({"the 5"}));
+    for (const char* word : {"t\tab", "te\x01", "ta\x7f", "tea\x1b"}) {
+        EXPECT_EQ(1, TypedWord(word)) << word;
+        EXPECT_EQ(1, UpdateWord(word, 3)) << word;
+        EXPECT_EQ(1, DeleteWord(word)) << word;
+    }
+    EXPECT_EQ(WordList({"the 5"}), Read("T.TXT"));
 }
 
 TEST_F(LearnTest, LongWords) {

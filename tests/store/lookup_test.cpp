@@ -203,11 +203,86 @@ TEST_F(LookupTest, LongPrefixesAndLines) {
     EXPECT_EQ(tees + " yy,", Lookup("t", 1));
 }
 
-TEST_F(LookupTest, HandEditedBytes) {
-    std::string nul("th\0x 5", 6);
-    Write("T.TXT", kHeader + Lines({"the 2", nul, "thy 1", "this\tis 3", "th\r 4"}) + "thud\n 5\r");
-    EXPECT_EQ("the,th,thy,this\tis,th\r,thud\n,,", Lookup("th", 7));
-    EXPECT_EQ("th,,", Lookup("t", 2));
+// A file saved by another editor: the same words whatever its line ends.
+static std::string WithLineEnds(const std::string& crlf, const std::string& end) {
+    std::string text;
+    for (size_t k = 0; k < crlf.size(); k++) {
+        if (crlf.compare(k, 2, "\r\n") == 0) {
+            text += end;
+            k++;
+        } else {
+            text += crlf[k];
+        }
+    }
+    return text;
+}
+
+TEST_F(LookupTest, LineEndsOfOtherEditors) {
+    const LookupCase cases[] = {
+        {"th", 7, 0, "the,that,this,they,then,,,"}, {"the", 4, 0, "the,they,then,,"}, {"t", 5, 0, "the,to,time,tz,,"},
+        {"to", 3, 0, "to,too,,"},                   {"th", 2, 2, "this,they,"},
+    };
+    const std::string crlf = WordList(kTWords) + "tz 1";
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        Write("T.TXT", WithLineEnds(crlf, end));
+        for (const LookupCase& c : cases)
+            EXPECT_EQ(c.expected, Lookup(c.prefix, c.count, c.skip)) << c.prefix << " with line end " << (int)end[0];
+        EXPECT_EQ("E,A,I,", NextLetters("th")) << (int)end[0];
+        EXPECT_EQ("tz,,", Lookup("tz", 2)) << "a last line without a line end, " << (int)end[0];
+    }
+    // Mixed line ends, an LF CR pair (two line ends, so an empty line between) and a CR
+    // at the very end.
+    Write("T.TXT", kHeader + std::string("the 5\nthat 4\rthis 3\n\rthy 2\r"));
+    EXPECT_EQ("the,that,this,thy,,", Lookup("th", 5));
+    EXPECT_EQ("the,,", Lookup("t", 2));
+}
+
+// One letter file (or the suffix list, for a prefix of "-") and a lookup in it.
+struct FileLookupCase {
+    std::vector<std::string> lines;
+    const char* prefix;
+    int count;
+    const char* expected;
+};
+
+class FileLookupTest : public StoreTest {
+protected:
+    void Check(const std::vector<FileLookupCase>& cases) {
+        for (const FileLookupCase& c : cases) {
+            std::string file = c.prefix[0] == '-' ? "-.TXT" : "T.TXT";
+            Write(file, WordList(c.lines));
+            EXPECT_EQ(c.expected, Lookup(c.prefix, c.count)) << c.lines.back();
+            Write(file, "");
+        }
+    }
+};
+
+TEST_F(FileLookupTest, EntriesWithControlCharactersAreNeverOffered) {
+    Check({
+        {{"the 9", std::string("th\0x 8", 6), "thy 7"}, "th", 3, "the,thy,,"},
+        {{"the 9", "this\tis 8", "thy 7"}, "th", 3, "the,thy,,"},
+        {{"the 9", "th\x01 8", "th\x7f 8", "thy 7"}, "th", 3, "the,thy,,"},
+        // The frequency part may hold anything: it is no part of the word.
+        {{"the 9\x01", "thy 7"}, "th", 3, "the,thy,,"},
+        // A single letter: the group's best entry without a control character.
+        {{"th\tx 90", "the 9", "to 5"}, "t", 3, "the,to,,"},
+        {{"ta\x02 90", "to 5"}, "t", 3, "to,,,"},
+        // As for a line without a space, the first step finds no word and the first slot stays empty.
+        {{"-i\tng 9", "-ed 3"}, "-", 3, ",-ed,,"},
+    });
+    // Line breaks inside what used to be one entry are line ends now.
+    Write("T.TXT", kHeader + Lines({"the 2", "th\r 4"}) + "thud\n 5\r");
+    EXPECT_EQ("the,,,", Lookup("th", 3));
+}
+
+TEST_F(FileLookupTest, AWordIsOfferedOnce) {
+    Check({
+        // Added by hand at the end of an ordered file.
+        {{"tea 9", "ten 4", "the 215", "tea 50"}, "te", 4, "tea,ten,,,"},
+        {{"tea 9", "Tea 8", "TEA 50", "team 3"}, "te", 4, "tea,team,,,"},
+        {{"the 215", "tea 9", "tEa 7"}, "t", 4, "the,tea,,,"},
+        {{"-ing 9", "-ed 3", "-ING 2"}, "-", 4, "-ing,-ed,,,"},
+    });
 }
 
 // Lookups of two or more characters against their definition, written plainly, over
@@ -244,6 +319,8 @@ static std::string LookupByDefinition(const std::vector<std::string>& lines, con
         size_t space = considered.rfind(' ');
         std::string text = space == std::string::npos ? "" : considered.substr(0, space);
         bool word = !text.empty() && text.size() >= n && Fold(text.substr(0, n)) == Fold(prefix);
+        // A word shown already is not shown again.
+        for (int j = 0; j < i && word; j++) word = Fold(slots[j]) != Fold(text);
         if (word) slots[i] = text;
         if (word || i == 0) i++;
     }

@@ -85,7 +85,11 @@ void StoreTest::SetUp() {
     ASSERT_EQ(1, UpdateModulePath(PathOf("Lexora.ini").c_str()));
 }
 
-void StoreTest::TearDown() { RemoveFolder(folder); }
+void StoreTest::TearDown() {
+    // The store keeps the folder's change count open until it is pointed elsewhere.
+    UpdateModulePath("Lexora.ini");
+    RemoveFolder(folder);
+}
 
 void StoreTest::Write(const std::string& fileName, const std::string& bytes) const {
     FILE* f = fopen(PathOf(fileName).c_str(), "wb");

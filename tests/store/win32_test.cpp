@@ -28,9 +28,10 @@ TEST_F(Win32StoreTest, ALockedFileIsNeitherReadNorReplaced) {
     HANDLE owner = Hold("T.TXT", GENERIC_READ | GENERIC_WRITE, 0);
     ASSERT_NE(INVALID_HANDLE_VALUE, owner);
     EXPECT_EQ(",,", Lookup("th", 2));
-    EXPECT_EQ(1, TypedWord("the"));
-    EXPECT_EQ(1, UpdateWord("tea", 3));
-    EXPECT_EQ(1, DeleteWord("the"));
+    // The changes cannot reach the file, and the caller is told.
+    EXPECT_EQ(0, TypedWord("the"));
+    EXPECT_EQ(0, UpdateWord("tea", 3));
+    EXPECT_EQ(0, DeleteWord("the"));
     CloseHandle(owner);
     EXPECT_EQ(WordList({"the 5"}), Read("T.TXT"));
 }

@@ -69,18 +69,61 @@ TEST_F(WordFileTest, NothingHappensForShortWordsOrBadFiles) {
     EXPECT_EQ(0, SortWordFile(PathOf("S.TXT").c_str(), nullptr));
 }
 
+// The lines after the header, each with its own line end (a last one without).
+static std::vector<std::string> LinesWithEnds(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t pos = (size_t)FirstEntryOffset(bytes.c_str(), (int)bytes.size());
+    while (pos < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = bytes.size();
+        else end += bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        lines.push_back(bytes.substr(pos, end - pos));
+        pos = end;
+    }
+    return lines;
+}
+
 TEST_F(WordFileTest, HandEditedLinesKeepEveryByte) {
     std::string nul("tx\0y 4", 6);
     std::string bytes = kHeader + Lines({"tz 1", nul, "ta\r 2", std::string(3000, 't') + " 9", "tb\n 3"});
     std::string sorted = Sorted(bytes);
     ASSERT_EQ(bytes.size(), sorted.size());
     EXPECT_EQ(kHeader, sorted.substr(0, kHeaderSize));
-    std::string a = bytes, b = sorted;
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    EXPECT_EQ(a, b);  // the same bytes, only re-ordered
-    EXPECT_NE(std::string::npos, sorted.find(nul + "\r\n"));
-    EXPECT_NE(std::string::npos, sorted.find("\r\nta\r 2\r\n"));
+    // A lone CR or LF ends a line too. The texts move; every place keeps its line end.
+    std::vector<std::string> before = LinesWithEnds(bytes), after = LinesWithEnds(sorted);
+    ASSERT_EQ(7u, before.size());
+    ASSERT_EQ(7u, after.size());
+    std::vector<std::string> textsBefore, textsAfter;
+    for (size_t k = 0; k < 7; k++) {
+        size_t end = before[k].find_first_of("\r\n"), end2 = after[k].find_first_of("\r\n");
+        EXPECT_EQ(before[k].substr(end), after[k].substr(end2)) << "the line end of place " << k;
+        textsBefore.push_back(before[k].substr(0, end));
+        textsAfter.push_back(after[k].substr(0, end2));
+    }
+    std::sort(textsBefore.begin(), textsBefore.end());
+    std::sort(textsAfter.begin(), textsAfter.end());
+    EXPECT_EQ(textsBefore, textsAfter);
+    EXPECT_NE(std::string::npos, sorted.find(nul));
+}
+
+TEST_F(WordFileTest, OtherLineEnds) {
+    // Each place keeps its line end; an empty line ends the region whatever its end.
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {kHeader + std::string("then 4\nthe 215\ntea 9\n"), kHeader + std::string("tea 9\nthe 215\nthen 4\n")},
+        {kHeader + std::string("then 4\rthe 215\rtea 9\r"), kHeader + std::string("tea 9\rthe 215\rthen 4\r")},
+        {kHeader + std::string("then 4\nthe 215\r\ntea 9\r"), kHeader + std::string("tea 9\nthe 215\r\nthen 4\r")},
+        {kHeader + std::string("then 4\nthe 215\n\nzoo 1\nape 2\n"), kHeader + std::string("the 215\nthen 4\n\nzoo 1\nape 2\n")},
+        {kHeader + std::string("then 4\r\nthe 215\r\rzoo 1\rape 2"), kHeader + std::string("the 215\r\nthen 4\r\rzoo 1\rape 2")},
+        // A lone CR last in the region stays apart from the LF of the empty line after it.
+        {kHeader + std::string("b 2\ra 1\n\nzoo 1"), kHeader + std::string("a 1\rb 2\n\nzoo 1")},
+        {kHeader + std::string("then 4\nthe 215\ntall 3"), kHeader + std::string("the 215\nthen 4\ntall 3")},
+        // A header with LF line ends.
+        {"LEAVE THIS SECTION ALONE!\n0 0 0\n---\nthen 4\nthe 215\n", "LEAVE THIS SECTION ALONE!\n0 0 0\n---\nthe 215\nthen 4\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.after, Sorted(c.before)) << c.before;
 }
 
 TEST(EntryParsing, Frequency) {
@@ -104,15 +147,42 @@ TEST(EntryParsing, TextAndLines) {
         EXPECT_EQ(c.textLength, EntryTextLength(c.line, (int)strlen(c.line))) << c.line;
         EXPECT_EQ(c.frequency, EntryFrequency(c.line, (int)strlen(c.line))) << c.line;
     }
-    std::string data = kHeader + std::string("a 1\r\nb\rc 2\r\nx");
-    int length = (int)data.size();
-    EXPECT_EQ(kHeaderSize, FirstEntryOffset(data.c_str(), length));
-    EXPECT_EQ(kHeaderSize + 3, LineEndOffset(data.c_str(), length, kHeaderSize));
-    int second = NextLineOffset(data.c_str(), length, kHeaderSize);
-    EXPECT_EQ(kHeaderSize + 5, second);
-    EXPECT_EQ(length - 1, LineEndOffset(data.c_str(), length, second) + 2);
-    EXPECT_EQ(-1, NextLineOffset(data.c_str(), length, second));  // one byte left: no line
     EXPECT_EQ(-1, FirstEntryOffset("a\r\nb\r\nc", 7));
+}
+
+// The lines a walk visits (NextLineOffset), each as start-end-size of its line end.
+static std::string Walk(const std::string& entries) {
+    std::string data = kHeader + entries;
+    std::vector<char> buffer(data.begin(), data.end());
+    buffer.resize(data.size() + kSpareBytes, 0);
+    int length = (int)data.size();
+    std::string walked;
+    for (int pos = FirstEntryOffset(buffer.data(), length); pos >= 0; pos = NextLineOffset(buffer.data(), length, pos)) {
+        int end = LineEndOffset(buffer.data(), length, pos);
+        walked += std::to_string(pos - kHeaderSize) + "-" + std::to_string(end - kHeaderSize) + "+" +
+                  std::to_string(LineEndSize(buffer.data(), length, end)) + " ";
+    }
+    return walked;
+}
+
+TEST(EntryParsing, LineEnds) {
+    const struct {
+        std::string entries;
+        const char* lines;
+    } cases[] = {
+        {"a 1\r\nb 2\r\n", "0-3+2 5-8+2 "},
+        {"a 1\nb 2\n", "0-3+1 4-7+1 "},
+        {"a 1\rb 2\r", "0-3+1 4-7+1 "},
+        {"a 1\r\nb\rc 2\r\nx", "0-3+2 5-6+1 7-10+2 "},  // one byte after the last line end: no line
+        {"a 1\r\nb\rc 2\r\nxy", "0-3+2 5-6+1 7-10+2 12-14+0 "},
+        {"a\n\rb 2", "0-1+1 2-2+1 3-6+0 "},            // LF CR: two line ends, an empty line between
+        {"a\r\r\nb 2", "0-1+1 2-2+2 4-7+0 "},
+        {"a 1", "0-3+0 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.lines, Walk(c.entries)) << c.entries;
+}
+
+TEST(EntryParsing, Decimal) {
     char digits[12];
     for (int value : {0, 7, 32001, -45, 2147483647, -2147483647 - 1}) {
         int n = FormatDecimal(value, digits);
@@ -242,4 +312,33 @@ TEST(Ordering, MatchesItsDefinition) {
         ASSERT_EQ(1, SortRegion(buffer.data(), (int)bytes.size()));
         ASSERT_EQ(kHeader + Lines(ByDefinition(lines)), std::string(buffer.data(), bytes.size())) << "round " << round;
     }
+}
+
+// The readability rule Lexora's start-up shares with the store.
+TEST(WordFileCheck, WhichFilesCanBeRead) {
+    std::string utf16;
+    for (char c : WordList({"the 5"})) utf16 += std::string(1, c) + '\0';
+    const struct {
+        std::string bytes;
+        int firstEntry;
+    } cases[] = {
+        {WordList({"the 5"}), kHeaderSize},
+        {kHeader, kHeaderSize},
+        {"A\nB\nC\nthe 5\n", 6},
+        {"A\rB\rC\rthe 5", 6},
+        {"A\r\nB\nC\rthe 5", 7},
+        {"\xef\xbb\xbf" + WordList({"the 5"}), kHeaderSize + 3},  // UTF-8 with its mark: 8-bit text
+        {std::string("A\nB\nC\nth\0e 5\n", 13), 6},  // a NUL in an entry is the entry's affair
+        {"", -1},
+        {"LEAVE THIS SECTION ALONE!", -1},
+        {"LEAVE THIS SECTION ALONE!\r\n0 0 0 0 0 0 0 0 0 0 1 1 1\r\n----", -1},
+        {"A\nB\n", -1},
+        {std::string("A\nB\0x\nC\n", 8), -1},
+        {"\xff\xfe" + utf16, -1},
+        {utf16, -1},
+        {std::string(1, '\0') + "A\nB\nC\n", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.firstEntry, WordListHeaderEnd(c.bytes.data(), (int)c.bytes.size())) << c.bytes;
+    EXPECT_EQ(-1, WordListHeaderEnd(nullptr, 0));
 }
