@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,7 +150,7 @@ static void WaitForHoldOff(void) {
     if (!t.holdOffUncertain) return;
     t.script.push_back("wait " + std::to_string(HOLD_OFF_WAIT_MS) + " shift");
     t.counts.waits++;
-    while (FakeTick(IDT_SHIFT_RELEASE)) {}
+    FakeAdvance(HOLD_OFF_WAIT_MS);   // the hold-off runs on the key events' clock
     t.holdOffUncertain = 0;
 }
 
@@ -216,20 +217,26 @@ static void Completion(const std::string& entry) {
     t.word.clear();
     t.completed = 1;
     t.typing = 1;
-    // The suffix list comes from a '-' the engine types to itself; in the hold-off it reads
-    // '_' and no list comes. Whether it did is unknown until a wait.
+    // The suffix list comes from a '-' the engine looks up for itself.
     t.page = Page("-");
     t.shown = !t.page.empty();
     t.suffixes = t.shown;
-    t.known = !t.holdOffUncertain;
+    t.known = 1;
     t.stale = 0;
 }
 
 static int ListUsable(void) { return t.shown && t.known && !t.stale && !t.suffixes; }
 
+// The entry a page starts on: the word typed so far when the page holds it, else the first.
+static std::string SelectedEntry(void) {
+    for (const std::string& entry : t.page)
+        if (SameWord(entry, t.word)) return entry;
+    return t.page[0];
+}
+
 static void CompleteBySpace(void) {
     if (!ListUsable()) return Fail("Space to complete without a usable list");
-    std::string entry = t.page[0];
+    std::string entry = SelectedEntry();
     Press(VK_SPACE, 1);
     Completion(entry);
     t.counts.spaceCompletions++;
@@ -286,7 +293,11 @@ static void EngineBackspace(void) {
     t.word.pop_back();
     std::vector<std::string> page = Page(t.word);
     if (page.empty()) {
-        t.stale = 1;   // the list keeps what it showed
+        t.shown = 0;   // no matches: nothing shows, the word stays
+        t.page.clear();
+        t.known = 1;
+        t.stale = 0;
+        t.suffixes = 0;
         return;
     }
     t.page = page;
@@ -384,13 +395,9 @@ static size_t AfterCompletion(const Text& text, size_t end) {
 // Ends a typed-out word whose list is on show, before a space: the word itself chosen when
 // the list has it, else the list dismissed and a space typed.
 static size_t EndBeforeSpace(size_t end) {
-    int j = IndexOf(t.page, t.word);
-    if (j == 0) {
+    // The word itself, when the list has it, is the one selected: Space takes it.
+    if (IndexOf(t.page, t.word) >= 0) {
         CompleteBySpace();
-        return end + 1;
-    }
-    if (j > 0) {
-        CompleteByNumber(j);
         return end + 1;
     }
     Dismiss();
@@ -414,8 +421,8 @@ static size_t TypeWord(const Text& text, size_t start, size_t end, int forgetCom
         if (i + 1 == w.size() || !mayComplete || !ListUsable()) continue;
         int j = IndexOf(t.page, w);
         if (j < 0) continue;
-        if (j > 0 && !SameWord(t.page[0], w) && t.chooser.Percent(10)) {
-            // Space pressed by habit takes the first entry; Escape takes it back, and the
+        if (!SameWord(SelectedEntry(), w) && !SameWord(t.page[0], w) && t.chooser.Percent(10)) {
+            // Space pressed by habit takes the selected entry; Escape takes it back, and the
             // list of the letters typed shows again.
             WaitForHoldOff();
             CompleteBySpace();
@@ -426,7 +433,7 @@ static size_t TypeWord(const Text& text, size_t start, size_t end, int forgetCom
                 return end;
             }
         }
-        if (j == 0) CompleteBySpace();
+        if (SameWord(t.page[j], SelectedEntry())) CompleteBySpace();
         else CompleteByNumber(j);
         return forgetComma ? end : AfterCompletion(text, end);
     }
@@ -441,7 +448,7 @@ static size_t TypeWord(const Text& text, size_t start, size_t end, int forgetCom
     if (IsPlainMark(next)) {
         int j = IndexOf(t.page, t.word);
         if (j >= 0) {
-            if (j == 0) CompleteBySpace();
+            if (SameWord(t.page[j], SelectedEntry())) CompleteBySpace();
             else CompleteByNumber(j);
             return AfterCompletion(text, end);
         }
