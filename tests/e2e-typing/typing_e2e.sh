@@ -262,15 +262,14 @@ e2e_type "The"
 e2e_wait_for 3000 list_shown
 read -r left top right bottom <<<"$(e2e_probe rect LEXORA)"
 capital="The meeting. "
-squeezed_text() { editor_text | tr -s ' '; }   # the space added after the full stop aside
-capital_arrived() { local t; t=$(squeezed_text); [ ${#t} -ge ${#capital} ]; }
+capital_arrived() { local t; t=$(editor_text); [ ${#t} -ge ${#capital} ]; }
 typed=()
 for _ in 1 2 3 4 5 6; do
   fresh_editor
   xdotool mousemove $((left + 20)) $(((top + bottom) / 2))
   xdotool type --delay 40 "$capital"
   e2e_wait_for 5000 capital_arrived
-  typed+=("$(squeezed_text)")
+  typed+=("$(editor_text)")
 done
 e2e_eq "Shift let go while the list appears under the pointer" \
   "$(printf '%s|' "$capital" "$capital" "$capital" "$capital" "$capital" "$capital")" "$(printf '%s|' "${typed[@]}")"
