@@ -29,6 +29,7 @@
 
 #include "bench/typing/bench_processes.h"
 #include "shared/bounded.h"
+#include "shared/lexora_protocol.h"
 
 // The mark in dwExtraInfo: the high 12 bits; the low 20 hold the event's place in the script.
 static const ULONG_PTR kMark = 0x4C500000u, kMarkMask = 0xFFF00000u;
@@ -73,6 +74,7 @@ struct Phase {
     double replaySeconds = 0;
     double behindMs = 0;             // the sender's worst lateness against the schedule
     int marked = 0;                  // key-downs in the editor's log with our mark
+    int retyped = 0;                 // of the arrivals, keys Lexora held and typed again
     int ran = 0;
     std::string text;
 };
@@ -335,6 +337,22 @@ static int RunPhase(Phase* phase, const char* lexoraPath, HWND editor, const std
             phase->marked++;
         }
     }
+    // A key Lexora held while its engine was behind arrives typed again with Lexora's own mark:
+    // the next such key-down of the same key after it was sent, in order.
+    size_t own = 0;
+    for (size_t i = 0; phase->lexora && i < events.size(); i++) {
+        if (events[i].type != EVENT_DOWN || !sent[i] || arrival[i] || events[i].withheld) continue;
+        for (size_t k = own; k < records.size(); k++) {
+            const Record& r = records[k];
+            if (r.kind != 'K' || r.extra != LEXORA_OWN_KEY || r.time < sent[i] ||
+                (int)(r.wParam & 0xFF) != events[i].vk)
+                continue;
+            arrival[i] = r.time;
+            phase->retyped++;
+            own = k + 1;
+            break;
+        }
+    }
     for (size_t i = 0; i < events.size(); i++) {
         if (events[i].type != EVENT_DOWN || !sent[i]) continue;
         phase->downs++;
@@ -506,6 +524,9 @@ int main(int argc, char** argv) {
                BenchPercentile(p.delays, 1.0), p.lagMs, p.replaySeconds,
                !p.lexora ? "(nothing completes)" : p.text == expected ? "as intended" : "DIFFERS");
     }
+    if (phases[1].ran)
+        printf("  of Lexora's arrivals, %d were held while its engine was behind and typed again by it\n",
+               phases[1].retyped);
     printf("  per key-down, its press on the schedule to the editor's WM_KEYDOWN (ms), the sender's hold-ups\n"
            "  included; last key: from the last press; behind: the sender's worst lateness\n");
     printf("  %-18s %8s %8s %9s %10s %9s\n", "", "p50", "p99", "max", "last key", "behind");
