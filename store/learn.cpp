@@ -59,7 +59,10 @@ static int FormatEntry(const char* text, int textLength, int frequency, char* ou
     memcpy(out, text, (size_t)textLength);
     int k = textLength;
     out[k++] = ' ';
-    k += FormatDecimal(frequency, out + k);
+    char digits[12];
+    int n = FormatDecimal(frequency, digits, sizeof digits);
+    memcpy(out + k, digits, (size_t)n);
+    k += n;
     out[k++] = '\r';
     out[k++] = '\n';
     return k;

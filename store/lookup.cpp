@@ -16,9 +16,7 @@ enum { kLookupLineLimit = 298, kSearchLineLimit = 297, kGroupFrequencyDigits = 8
 static inline int MayEqualIgnoringCase(char a, char b) {
     unsigned char x = (unsigned char)a, y = (unsigned char)b;
     if (x == y) return 1;
-    int plainX = x == ' ' || (x >= '0' && x <= '9') || ((x | 0x20) >= 'a' && (x | 0x20) <= 'z');
-    int plainY = y == ' ' || (y >= '0' && y <= '9') || ((y | 0x20) >= 'a' && (y | 0x20) <= 'z');
-    if (!plainX || !plainY) return 1;
+    if (!IsPlainByte(x) || !IsPlainByte(y)) return 1;
     return (x | 0x20) == (y | 0x20) && ((x | 0x20) >= 'a');
 }
 
@@ -47,7 +45,7 @@ static int GroupFrequency(const char* line, int lineLength) {
     for (int k = lineLength - 1; k >= 0; k--) {
         if (line[k] != ' ') continue;
         int digits = lineLength - k - 1;
-        return digits <= kGroupFrequencyDigits ? ParseFrequency(line + k + 1, digits) : 0;
+        return digits <= kGroupFrequencyDigits ? ParseDecimal(line + k + 1, digits) : 0;
     }
     return 0;
 }
@@ -146,10 +144,6 @@ static void ScanLine(LineScan* s, int pos, int end) {
         if (end < 0) end = LineEndOffset(data, s->length, pos);
         if (FirstStepMatches(data, pos, end, s->prefix, s->n)) s->found = pos;
     }
-}
-
-static inline int IsPlainByte(unsigned char c) {
-    return c == ' ' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
 }
 
 #ifdef __SSE2__
@@ -347,7 +341,7 @@ static int StartEntry(const Page* p, int start) {
 }
 
 // Fills count slots from the loaded file, from the page's start entry (cursor).
-static void FillPage(Page* p, int start, int count) {
+static void FillResultPage(Page* p, int start, int count) {
     int single = p->prefixLength == 1 && !g_store.suffixMode;
     int firstStep = 1;
     for (int i = 0; i < count;) {
@@ -388,7 +382,7 @@ static int RunPage(const char* prefix, int n, int start, int count) {
     int found = ScanLines(wf.data, wf.length, prefix, n, searchable ? page.cursor : -1, walkable ? page.cursor : -1);
     if (searchable) page.searched = found;
     page.walked = walkable;
-    FillPage(&page, start, count);
+    FillResultPage(&page, start, count);
     CloseWordFile(&wf);
     return 1;
 }

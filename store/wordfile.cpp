@@ -1,3 +1,5 @@
+// Word list files: the format's helpers (entries, line ends, frequencies), the collation of
+// entry lines, and ordering a file by group and frequency.
 #include "store/wordfile.h"
 
 #include <stdlib.h>
@@ -132,31 +134,10 @@ int EntryFrequency(const char* line, int lineLength) {
     int plain = PlainFrequency(line, lineLength, 9);
     if (plain >= 0) return plain;
     for (int k = lineLength - 1; k >= 0; k--)
-        if (line[k] == ' ') return ParseFrequency(line + k + 1, lineLength - k - 1);
+        if (line[k] == ' ') return ParseDecimal(line + k + 1, lineLength - k - 1);
     return 0;
 }
 
-int FormatDecimal(int value, char* out) {
-    char digits[12];
-    int n = 0;
-    int64_t v = value;
-    int negative = v < 0;
-    if (negative) v = -v;
-    do {
-        digits[n++] = (char)('0' + v % 10);
-        v /= 10;
-    } while (v);
-    int k = 0;
-    if (negative) out[k++] = '-';
-    while (n) out[k++] = digits[--n];
-    return k;
-}
-
-// Letters, digits and the space: the characters whose collation is plain ASCII order
-// (case-blind first) wherever the platform says so.
-static inline int IsPlain(unsigned char c) {
-    return c == ' ' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-}
 static inline unsigned char FoldAscii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? (unsigned char)(c | 0x20) : c;
 }
@@ -169,19 +150,19 @@ int CompareEntryLines(const char* a, const char* b) {
             unsigned char x = p[k], y = q[k];
             if (x == y) {
                 if (!x) return 0;
-                if (!IsPlain(x)) break;
+                if (!IsPlainByte(x)) break;
                 continue;
             }
             // The first difference decides at the primary level when both sides are plain
             // and differ beyond case; a plain character after the end of the other text
             // makes that text the longer one.
-            if (IsPlain(x) && IsPlain(y)) {
+            if (IsPlainByte(x) && IsPlainByte(y)) {
                 unsigned char fx = FoldAscii(x), fy = FoldAscii(y);
                 if (fx != fy) return fx < fy ? -1 : 1;
                 break;
             }
-            if (!x && IsPlain(y)) return -1;
-            if (!y && IsPlain(x)) return 1;
+            if (!x && IsPlainByte(y)) return -1;
+            if (!y && IsPlainByte(x)) return 1;
             break;
         }
     }
@@ -202,10 +183,10 @@ int EqualsIgnoringCase(const char* text, int take, const char* word, int wordLen
     const unsigned char* q = (const unsigned char*)word;
     int k = 0;
     for (; k < take && k < wordLength; k++) {
-        if (!IsPlain(p[k]) || !IsPlain(q[k])) break;
+        if (!IsPlainByte(p[k]) || !IsPlainByte(q[k])) break;
         if (FoldAscii(p[k]) != FoldAscii(q[k])) return 0;
     }
-    if (k == take && k < wordLength && IsPlain(q[k])) return 0;
+    if (k == take && k < wordLength && IsPlainByte(q[k])) return 0;
     if (k == take && k == wordLength && CollationIsPlainForAscii()) return 1;
     return CollateTextNoCase(CopyToScratch(text, take), word) == 0;
 }
@@ -290,9 +271,7 @@ struct SortContext {
 // Letters, digits and space in lower case: two of them as the first bytes of every line
 // put the lines of each two-letter group together in the collation order, groups in the
 // byte order of their two letters (no such byte is skipped, contracted or expanded).
-static inline int IsCleanKeyByte(unsigned char c) {
-    return c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
-}
+static inline int IsCleanKeyByte(unsigned char c) { return IsPlainByte(c) && !(c >= 'A' && c <= 'Z'); }
 
 // The final order of lines with clean keys: by group, then frequency, then collation.
 static int CompareClean(int a, int b, void* context) {

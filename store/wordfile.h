@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "shared/text.h"
 #include "store/platform.h"
 #include "store/wordfile_check.h"
 
@@ -143,9 +144,11 @@ int EntryTextLength(const char* line, int lineLength);
 // The number after the last space of the line, as strtol reads it, saturated to 32 bits;
 // 0 without a space.
 int EntryFrequency(const char* line, int lineLength);
-inline int ParseFrequency(const char* text, int length);
-// Writes value in decimal (at most 11 characters, no terminator); returns the length.
-int FormatDecimal(int value, char* out);
+// Letters of either case, digits and the space: bytes whose collation is plain ASCII order
+// (case-blind first) wherever the platform says so.
+inline int IsPlainByte(unsigned char c) {
+    return c == ' ' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
 
 // The sort order of entry lines (zero-terminated): the platform collation, decided by a
 // byte scan where the text is plain letters, digits and spaces.
@@ -193,21 +196,6 @@ inline int LineEndOffset(const char* data, int length, int pos) { return FindLin
 inline int LineEndSize(const char* data, int length, int end) {
     if (end >= length) return 0;
     return data[end] == '\r' && end + 1 < length && data[end + 1] == '\n' ? 2 : 1;
-}
-
-inline int ParseFrequency(const char* text, int length) {
-    int k = 0;
-    while (k < length && (text[k] == ' ' || (text[k] >= '\t' && text[k] <= '\r'))) k++;
-    int negative = 0;
-    if (k < length && (text[k] == '+' || text[k] == '-')) negative = text[k++] == '-';
-    int64_t value = 0;
-    for (; k < length && text[k] >= '0' && text[k] <= '9'; k++) {
-        value = value * 10 + (text[k] - '0');
-        if (value > 2147483648LL) value = 2147483648LL;
-    }
-    if (negative) value = -value;
-    if (value > 2147483647LL) value = 2147483647LL;
-    return (int)value;
 }
 
 // The frequency of a line whose last space is followed by one to maxDigits plain digits

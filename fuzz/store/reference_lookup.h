@@ -75,7 +75,7 @@ inline int GroupTally(const std::string& line) {
     if (HasControl(line.substr(0, space))) return 0;
     std::string digits = line.substr(space + 1);
     if (digits.size() > 8) return 0;
-    return ParseFrequency(digits.c_str(), (int)digits.size());
+    return ParseDecimal(digits.c_str(), (int)digits.size());
 }
 
 // The result text of GetWordList(prefix, count, 0, results, capacity) for the file, and the

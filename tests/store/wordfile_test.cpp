@@ -133,7 +133,7 @@ TEST(EntryParsing, Frequency) {
     } cases[] = {{"215", 215},  {" 12", 12},   {"+7", 7},     {"-3", -3},   {"12abc", 12},
                  {"abc", 0},    {"", 0},       {"007", 7},    {"\t9", 9},   {"99999999999", 2147483647},
                  {"-99999999999", -2147483647 - 1}, {"2147483648", 2147483647}};
-    for (const auto& c : cases) EXPECT_EQ(c.expected, ParseFrequency(c.text, (int)strlen(c.text))) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(c.expected, ParseDecimal(c.text, (int)strlen(c.text))) << c.text;
 }
 
 TEST(EntryParsing, TextAndLines) {
@@ -185,7 +185,7 @@ TEST(EntryParsing, LineEnds) {
 TEST(EntryParsing, Decimal) {
     char digits[12];
     for (int value : {0, 7, 32001, -45, 2147483647, -2147483647 - 1}) {
-        int n = FormatDecimal(value, digits);
+        int n = FormatDecimal(value, digits, sizeof digits);
         EXPECT_EQ(std::to_string(value), std::string(digits, (size_t)n));
     }
 }
