@@ -220,6 +220,14 @@ static void Backspace(int down) {
         return;
     }
     g_typing.currentWord[length - 1] = 0;
+    if (g_typing.moreKeysQueued) {
+        // More keys follow (Backspaces in a row, an undo's): the last of them looks up.
+        g_typing.deferredCaretX = g_typing.caretX;
+        g_typing.deferredCaretY = g_typing.caretY;
+        g_typing.deferredCaretHeight = g_typing.caretHeight;
+        g_typing.lookupDeferred = 1;
+        return;
+    }
     LookUpCurrentWord();
     if (FillPage(1, PageSize()) == 0) {
         // No matches: nothing shows (an empty list would still take keys), the word stays.

@@ -233,10 +233,13 @@ static void UndoSuffix(void) {
 
 // A Backspace of the undo: typed, and handed to the engine as if the user had typed it, so
 // the word shrinks back to the typed letters with their matches.
-static void UndoBackspace(void) {
+static void UndoBackspace(int last) {
     InjectKeys(KEYS_BACKSPACE);
+    int more = g_typing.moreKeysQueued;
+    g_typing.moreKeysQueued = !last;   // only the last one's word needs its matches
     HandleKey(VK_CODE_BACK, 0, KEY_DOWN);
     HandleKey(VK_CODE_BACK, 0, KEY_UP);
+    g_typing.moreKeysQueued = more;
 }
 
 // An expansion took back the letters typed: all of it goes, and those letters come back,
@@ -269,8 +272,8 @@ void UndoCompletion(void) {
     if (g_typing.abbreviationCompleted) return UndoAbbreviation();
     if (g_typing.suffixCompleted && g_typing.suffixBase[0]) return UndoSuffix();
     int k = (int)strlen(g_typing.lastCompletion) - (int)strlen(g_typing.lastPrefix);
-    for (int i = 0; i < k; i++) UndoBackspace();
-    if (g_settings.InsertSpaceAtEnd) UndoBackspace();
+    int total = k + (g_settings.InsertSpaceAtEnd ? 1 : 0);
+    for (int i = 0; i < total; i++) UndoBackspace(i == total - 1);
     g_typing.justCompleted = 0;
     g_typing.suffixCompleted = 0;
 }

@@ -108,6 +108,28 @@ TEST_F(TypingTest, KeysThatArriveWhileTheEngineIsBehindWaitAndComeInOrder) {
     EXPECT_EQ(Document(), "help");
 }
 
+// An undo's Backspaces and a run of the user's look up once, for the word they leave.
+TEST_F(TypingTest, BackspacesInARowLookUpOnce) {
+    FakeType("hel");
+    FakePress(VK_CODE_SPACE);
+    int placed = g_fake.listRecreations;
+    FakePress(VK_CODE_ESCAPE);
+    EXPECT_EQ(Document(), "hel");
+    EXPECT_EQ(List(), "hello,help,held,helmet,");
+    EXPECT_EQ(g_fake.listRecreations, placed + 1);
+
+    ResetFakeDesktop();
+    FakeType("helme");
+    placed = g_fake.listRecreations;
+    g_fake.engineBehind = 1;
+    FakePress(VK_CODE_BACK);
+    FakePress(VK_CODE_BACK);
+    FakeCatchUp();
+    EXPECT_STREQ(g_typing.currentWord, "hel");
+    EXPECT_EQ(List(), "hello,help,held,helmet,");
+    EXPECT_EQ(g_fake.listRecreations, placed + 1);
+}
+
 // A key pressed before the completion key is released: the completion comes first, and the
 // completion key's own key-up never reaches the application.
 TEST_F(TypingTest, RolloverFromTheCompletionKeyCompletesFirst) {
