@@ -430,8 +430,6 @@ unsigned KeyFlags(unsigned query) {
     if (g_settings.UseNumbers && !ShiftHoldOffAt(g_typing.eventTime)) flags |= HF_NUMBER_KEYS;
     // Until the completion is typed, a next key must wait behind it.
     if (g_typing.choiceKeyDown || g_typing.swallowUpOf) flags |= HF_HOLD_KEYS;
-    // Whether the next Space is absorbed depends on the key after our space: hold it.
-    if (g_typing.spaceAdded) flags |= HF_HOLD_KEYS;
     return flags;
 }
 

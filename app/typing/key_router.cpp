@@ -11,8 +11,10 @@
 
 namespace {
 
-// In the published word only: the number keys choose once any Shift hold-off is over.
+// In the published word only: the number keys choose once any Shift hold-off is over; a Space
+// next may be the user's own after ours, which the engine absorbs: it is held.
 const unsigned NUMBER_CHOICE = 0x10000u;
+const unsigned SPACE_ABSORBED = 0x20000u;
 
 struct KeyRouterState {
     std::atomic<unsigned> published{1};   // the flags word as the engine last left it
@@ -72,7 +74,8 @@ unsigned RouteKeyFlags(int vk, unsigned time) {
     // The Shift hold-off ends at a time, not at a change of state: judged by the key's time.
     unsigned from = g_router.numberKeysFrom.load();
     if ((flags & NUMBER_CHOICE) && (from == 0 || (int)(time - from) >= 0)) flags |= HF_NUMBER_KEYS;
-    flags &= ~NUMBER_CHOICE;
+    if ((flags & SPACE_ABSORBED) && (vk & 0xFFFF) == VK_CODE_SPACE) flags |= HF_HOLD_KEYS;
+    flags &= ~(NUMBER_CHOICE | SPACE_ABSORBED);
     g_router.unqueued = posted - processed >= ROUTE_QUEUE_CAPACITY;
     if (g_router.unqueued) {
         // No room: the key passes untouched, withheld keys could not be typed again.
@@ -121,6 +124,7 @@ void RoutePublish(void) {
     unsigned flags = KeyFlags(1) & ~(unsigned)HF_NUMBER_KEYS;
     // Number keys may choose once the hold-off is over: the hook adds HF_NUMBER_KEYS then.
     if (g_settings.UseNumbers && !g_typing.shiftDown) flags |= NUMBER_CHOICE;
+    if (g_typing.spaceAdded) flags |= SPACE_ABSORBED;
     g_router.published.store(flags);
 }
 

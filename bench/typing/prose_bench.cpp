@@ -338,12 +338,17 @@ static int RunPhase(Phase* phase, const char* lexoraPath, HWND editor, const std
         }
     }
     // A key Lexora held while its engine was behind arrives typed again with Lexora's own mark:
-    // the next such key-down of the same key after it was sent, in order.
+    // the next such key-down of the same key after it was sent, in order, and before any key
+    // sent after it arrived directly (Lexora types held keys before it lets later ones pass).
+    std::vector<LONGLONG> nextDirect(events.size() + 1, 0);
+    for (size_t i = events.size(); i-- > 0;) nextDirect[i] = arrival[i] ? arrival[i] : nextDirect[i + 1];
     size_t own = 0;
     for (size_t i = 0; phase->lexora && i < events.size(); i++) {
         if (events[i].type != EVENT_DOWN || !sent[i] || arrival[i] || events[i].withheld) continue;
+        LONGLONG bound = nextDirect[i + 1];
         for (size_t k = own; k < records.size(); k++) {
             const Record& r = records[k];
+            if (bound && r.time > bound) break;
             if (r.kind != 'K' || r.extra != LEXORA_OWN_KEY || r.time < sent[i] ||
                 (int)(r.wParam & 0xFF) != events[i].vk)
                 continue;

@@ -220,8 +220,9 @@ TEST_F(TypingTest, TheFlagsWordHoldsKeysWhileTheEngineIsNotInStep) {
     FakeKeyEvent('P', 0);
     FakeKeyEvent(VK_CODE_SPACE, 0);
     EXPECT_EQ(Document(), "help ");
-    // The completion's space: whether a Space next is absorbed waits for the next key.
-    EXPECT_TRUE(RouteKeyFlags('E', g_fake.now) & HF_HOLD_KEYS);
+    // The completion's space: a Space next is held, for the engine absorbs it; others pass.
+    EXPECT_TRUE(RouteKeyFlags(VK_CODE_SPACE, g_fake.now) & HF_HOLD_KEYS);
+    EXPECT_EQ(RouteKeyFlags('E', g_fake.now) & HF_HOLD_KEYS, 0u);
     FakePress(VK_CODE_END);
     EXPECT_EQ(RouteKeyFlags('E', g_fake.now) & HF_HOLD_KEYS, 0u);
     EXPECT_EQ(RouteKeyFlags(VK_CODE_SPACE, g_fake.now) & HF_HOLD_KEYS, 0u);
