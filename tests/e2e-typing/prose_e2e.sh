@@ -156,7 +156,7 @@ start_lexora() {
     sed -i "/^\[Settings\]/r $E2E_TMP/settings" "$product/Lexora.ini"
   fi
   e2e_start lexora_pid "$product/Lexora.exe"
-  e2e_check "$1: Lexora starts" e2e_wait_for 30000 started
+  e2e_check "$1: Lexora starts" e2e_wait_for 30000 started || e2e_probe windows | sed 's/^/  /'
 }
 
 editor_text() { e2e_probe text LexoraTestEditor; }

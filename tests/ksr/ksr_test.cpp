@@ -22,6 +22,8 @@ struct WordFile {
     std::vector<const char*> entries;   // "text frequency", in file order
 };
 
+const WordFile kSuffixes = {"-.TXT", {"-s 30", "-ing 20"}};
+
 class KsrTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,10 +44,16 @@ protected:
             for (const char* e : f.entries) out << e << "\r\n";
         }
     }
+    // The hel words and the suffixes, and the settings of a run over them without learning.
+    KsrSettings WriteHelWords(int useNumbers) {
+        Write({{"H.TXT", {"hello 90", "help 80", "hell 50"}}, kSuffixes});
+        KsrSettings s;
+        s.useNumbers = useNumbers;
+        s.learning = 0;
+        return s;
+    }
     std::string folder_;
 };
-
-const WordFile kSuffixes = {"-.TXT", {"-s 30", "-ing 20"}};
 
 TEST(KsrTextTest, NormalisingKeepsWhatIsTypedWithSingleSpaces) {
     struct Case {
@@ -317,10 +325,7 @@ TEST_F(KsrTest, TheKeyLogIsWhatTheUserPressed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Write({{"H.TXT", {"hello 90", "help 80", "hell 50"}}, kSuffixes});
-        KsrSettings s;
-        s.useNumbers = c.useNumbers;
-        s.learning = 0;
+        KsrSettings s = WriteHelWords(c.useNumbers);
         s.shiftEarly = c.shiftEarly;
         s.blind = c.blind;
         std::string log;
@@ -336,7 +341,7 @@ TEST_F(KsrTest, TheKeyLogIsWhatTheUserPressed) {
         std::string key = before.substr(before.rfind('\n', before.size() - 2) + 1);
         EXPECT_EQ(key.substr(key.find(' ')), c.shiftEarly ? " down\n" : " up\n") << log.substr(0, shiftUp + 7);
         long downs = 0;
-        Write({{"H.TXT", {"hello 90", "help 80", "hell 50"}}, kSuffixes});
+        WriteHelWords(c.useNumbers);
         EXPECT_EQ(ReplayKeyLog(log, s, &downs), k.document);
         EXPECT_EQ(downs, k.keysWith);
     }
@@ -396,10 +401,7 @@ TEST_F(KsrTest, TheBlindTypistTypesEveryCharacterAndTheRulesSayWhatComesOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Write({{"H.TXT", {"hello 90", "help 80", "hell 50"}}, kSuffixes});
-        KsrSettings s;
-        s.useNumbers = c.useNumbers;
-        s.learning = 0;
+        KsrSettings s = WriteHelWords(c.useNumbers);
         s.blind = 1;
         KsrCounts k = KsrReplay(c.text, s);
         EXPECT_EQ(k.diverged, 0) << k.divergedText;
