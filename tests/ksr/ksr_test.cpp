@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/state/settings.h"
 #include "app/typing/fake_desktop.h"
+#include "app/typing/typing_core.h"
 #include "store/vocabank.h"
 #include "tools/ksr/replay.h"
 
@@ -16,6 +21,8 @@ struct WordFile {
     const char* name;
     std::vector<const char*> entries;   // "text frequency", in file order
 };
+
+const WordFile kSuffixes = {"-.TXT", {"-s 30", "-ing 20"}};
 
 class KsrTest : public ::testing::Test {
 protected:
@@ -37,10 +44,16 @@ protected:
             for (const char* e : f.entries) out << e << "\r\n";
         }
     }
+    // The hel words and the suffixes, and the settings of a run over them without learning.
+    KsrSettings WriteHelWords(int useNumbers) {
+        Write({{"H.TXT", {"hello 90", "help 80", "hell 50"}}, kSuffixes});
+        KsrSettings s;
+        s.useNumbers = useNumbers;
+        s.learning = 0;
+        return s;
+    }
     std::string folder_;
 };
-
-const WordFile kSuffixes = {"-.TXT", {"-s 30", "-ing 20"}};
 
 TEST(KsrTextTest, NormalisingKeepsWhatIsTypedWithSingleSpaces) {
     struct Case {
@@ -261,5 +274,140 @@ TEST_F(KsrTest, ASuffixUserJoinsAnEntryAndASuffix) {
         EXPECT_EQ(k.diverged, 0) << k.divergedText;
         EXPECT_EQ(k.keysWith, c.keys);
         EXPECT_EQ(std::string(g_fake.document), c.text);
+    }
+}
+
+namespace {
+
+// Replays a key log over a fresh desktop with the same settings: what the replay of the log
+// gives is what the run it came from gave.
+std::string ReplayKeyLog(const std::string& log, const KsrSettings& s, long* downs) {
+    KsrPrepare(s);
+    std::istringstream lines(log);
+    std::string line;
+    *downs = 0;
+    while (std::getline(lines, line)) {
+        if (line == "pause") {
+            FakeAdvance(KSR_PAUSE_MS);
+            continue;
+        }
+        int vk = 0;
+        char what[8] = "";
+        if (sscanf(line.c_str(), "%d %7s", &vk, what) != 2) {
+            ADD_FAILURE() << "bad line: " << line;
+            return "";
+        }
+        int down = std::string(what) == "down";
+        if (down && vk != 160) ++*downs;
+        FakeKeyEvent(vk, down);
+    }
+    StopLearning();
+    return g_fake.document;
+}
+
+}  // namespace
+
+TEST_F(KsrTest, TheKeyLogIsWhatTheUserPressed) {
+    struct Case {
+        const char* text;
+        int useNumbers;
+        int shiftEarly;
+        int blind;
+        long pauses;
+    };
+    const Case cases[] = {
+        // A digit that chooses after a capital waits (twice: H 1), a digit typed later does not.
+        {"Hello, help. Hello 4 x", 1, 0, 0, 2},
+        {"Hello, help. Hello 4 x", 1, 1, 0, 2},
+        {"hello help 12 Help? x", 0, 0, 0, 0},
+        // A digit typed as text after a capital waits too; a shifted one ("!") does not.
+        {"Hello, hel x! Help 2.", 0, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KsrSettings s = WriteHelWords(c.useNumbers);
+        s.shiftEarly = c.shiftEarly;
+        s.blind = c.blind;
+        std::string log;
+        KsrSetKeyLog(&log);
+        KsrCounts k = KsrReplay(c.text, s);
+        KsrSetKeyLog(nullptr);
+        EXPECT_EQ(k.diverged, 0) << k.divergedText;
+        EXPECT_EQ(k.pauses, c.pauses);
+        // Shift goes down before the key it shifts and up after its down, or after its up.
+        size_t shiftUp = log.find("160 up\n");
+        ASSERT_NE(shiftUp, std::string::npos);
+        std::string before = log.substr(0, shiftUp);
+        std::string key = before.substr(before.rfind('\n', before.size() - 2) + 1);
+        EXPECT_EQ(key.substr(key.find(' ')), c.shiftEarly ? " down\n" : " up\n") << log.substr(0, shiftUp + 7);
+        long downs = 0;
+        WriteHelWords(c.useNumbers);
+        EXPECT_EQ(ReplayKeyLog(log, s, &downs), k.document);
+        EXPECT_EQ(downs, k.keysWith);
+    }
+}
+
+TEST_F(KsrTest, TheUserChoosesOnlyTheEntriesTheListShows) {
+    // After "he" the page holds all four words; a horizontal list of 408 pixels with columns
+    // of 144 shows three of them.
+    struct Case {
+        int visible;
+        int horizontal;
+        long keys;
+    };
+    const Case cases[] = {
+        {0, 1, 6},   // h e l m, then helmet alone: 1, x
+        {0, 0, 4},   // a vertical list shows every entry: h e 4 x
+        {5, 1, 4},
+        {2, 0, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.visible) + " visible, horizontal " + std::to_string(c.horizontal));
+        Write({{"H.TXT", {"hello 90", "help 80", "held 70", "helmet 60"}}, kSuffixes});
+        KsrSettings s;
+        s.useNumbers = 1;
+        s.learning = 0;
+        s.visibleEntries = c.visible;
+        KsrPrepare(s);
+        g_settings.HorizontalList = c.horizontal;
+        KsrCounts k = KsrRun("helmet x");
+        EXPECT_EQ(k.diverged, 0) << k.divergedText;
+        EXPECT_EQ(k.keysWith, c.keys);
+        EXPECT_EQ(k.document, "helmet x");
+    }
+}
+
+TEST_F(KsrTest, TheBlindTypistTypesEveryCharacterAndTheRulesSayWhatComesOut) {
+    struct Case {
+        const char* text;
+        int useNumbers;
+        const char* rules;
+        const char* document;   // what the engine gives, where its rules and it agree
+        int unsettled;
+    };
+    const Case cases[] = {
+        // "hel" is no entry: Space completes the first one; "help" is its own entry.
+        {"hel help x", 0, "hello help x", "hello help x", 0},
+        // The engine adds a space after the comma while the list shows, and the Space typed
+        // next is absorbed; at the end of the text the added space stays.
+        {"hello, x", 0, "hello, x", nullptr, 0},
+        {"x hello.", 0, "x hello. ", "x hello. ", 0},
+        // The word is its own entry of the page, though not its first.
+        {"hell x", 0, "hell x", nullptr, 0},
+        // No list for a word of marks, nor after the Space that ended a word without one.
+        {"xyz - x", 0, "xyz - x", nullptr, 0},
+        // A digit typed while the list shows chooses an entry: the rules leave that open.
+        {"hel2", 1, "hel2", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KsrSettings s = WriteHelWords(c.useNumbers);
+        s.blind = 1;
+        KsrCounts k = KsrReplay(c.text, s);
+        EXPECT_EQ(k.diverged, 0) << k.divergedText;
+        EXPECT_EQ(k.keysWith, (long)strlen(c.text));
+        EXPECT_EQ(k.rulesText, c.rules);
+        if (c.document) EXPECT_EQ(k.document, c.document);
+        EXPECT_EQ((int)k.unsettled.size(), c.unsettled);
     }
 }

@@ -34,6 +34,17 @@ static void Usage(void) {
             "  --min-learn N    MinAutoLearnLength (default 3: words of more letters are learned)\n"
             "  --suffix-user    the user also completes a word as an entry and a suffix (walk -ing)\n"
             "  --jobs J         runs of the table at once (default: the number of cores)\n"
+            "  --visible N      the user sees (and chooses) at most N entries (default: the\n"
+            "                   entries the list shows: with a horizontal list, its columns)\n"
+            "  --shift-early    the user lets Shift go before the key it shifts\n"
+            "  --blind          the blind typist: types every character, never looks at the list;\n"
+            "                   prints where the document differs from the text and from what the\n"
+            "                   engine's rules should give\n"
+            "With --run, what the run did, for replaying it elsewhere:\n"
+            "  --keys-out FILE  the key events the user pressed: \"VK down\", \"VK up\", and\n"
+            "                   \"pause\" where the user waits for the Shift hold-off\n"
+            "  --text-out FILE  the document at the end\n"
+            "  --rules-out FILE (--blind) the text as the engine's rules should leave it\n"
             "Without --run it prints the table: HowManyWords 1, 5, 7, 9, UseNumbers on and off,\n"
             "learning on and off. Line breaks are typed as spaces.\n");
 }
@@ -99,6 +110,20 @@ static std::string FirstWords(const std::string& text, long maxWords) {
 
 static int g_keep;   // keep each run's word lists, to see what learning made of them
 
+// What a single run writes out (empty: nothing).
+struct Outputs {
+    std::string keys, text, rules;
+};
+static Outputs g_outputs;
+
+static int WriteText(const std::string& path, const std::string& text) {
+    if (path.empty()) return 1;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) fprintf(stderr, "ksr: cannot write %s\n", path.c_str());
+    return (bool)out;
+}
+
 struct RunResult {
     KsrSettings settings;
     KsrCounts counts;
@@ -115,8 +140,14 @@ static int RunOnce(const std::string& text, const std::string& scratchRoot, cons
     UpdateModulePath((folder + "/Lexora.ini").c_str());
     auto start = std::chrono::steady_clock::now();
     result->settings = settings;
+    std::string keys;
+    if (!g_outputs.keys.empty()) KsrSetKeyLog(&keys);
     result->counts = KsrReplay(text, settings);
+    KsrSetKeyLog(nullptr);
     result->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WriteText(g_outputs.keys, keys) || !WriteText(g_outputs.text, result->counts.document) ||
+        !WriteText(g_outputs.rules, result->counts.rulesText))
+        return 0;
     if (g_keep) fprintf(stderr, "ksr: word lists after the run kept in %s\n", folder.c_str());
     else RemoveFolder(folder);
     return 1;
@@ -127,8 +158,34 @@ static void PrintHeader(void) {
            "letters", "marks", "choices", "fixes", "ends", "lost", "seconds");
 }
 
-static void PrintRun(const RunResult& r) {
+// The first offset where two texts differ, with both there; "" when they are equal.
+static std::string Difference(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) i++;
+    if (i == a.size() && i == b.size()) return "";
+    size_t from = i > 30 ? i - 30 : 0;
+    return "at offset " + std::to_string(i) + ": \"" + a.substr(from, i - from) + "|" + a.substr(i, 20) + "\" against \"" +
+           b.substr(from, i - from) + "|" + b.substr(i, 20) + "\"";
+}
+
+static void PrintBlind(const RunResult& r, const std::string& text) {
     const KsrCounts& c = r.counts;
+    printf("%5d %7s %5s  blind typist, %ld keys", r.settings.howManyWords, r.settings.useNumbers ? "on" : "off",
+           r.settings.learning ? "on" : "off", c.keysWith);
+    if (c.diverged) {
+        printf(": stopped at offset %ld: %s\n", c.divergedAt, c.divergedText.c_str());
+        return;
+    }
+    std::string asTyped = Difference(c.document, text), asRules = Difference(c.document, c.rulesText);
+    printf("; the document %s the text; %s the rules' text%s%s\n", asTyped.empty() ? "equals" : "differs from",
+           asRules.empty() ? "equals" : "differs from", asRules.empty() ? "" : " ", asRules.c_str());
+    if (!asTyped.empty()) printf("  from the text %s\n", asTyped.c_str());
+    for (const std::string& u : c.unsettled) printf("  not settled by the rules: %s\n", u.c_str());
+}
+
+static void PrintRun(const RunResult& r, const std::string& text) {
+    const KsrCounts& c = r.counts;
+    if (r.settings.blind) return PrintBlind(r, text);
     if (c.diverged) {
         printf("%5d %7s %5s  DIVERGED at offset %ld: %s\n", r.settings.howManyWords, r.settings.useNumbers ? "on" : "off",
                r.settings.learning ? "on" : "off", c.divergedAt, c.divergedText.c_str());
@@ -161,7 +218,7 @@ static int RunTable(const std::string& text, const std::string& scratchRoot, con
             printf("run %zu failed\n", i);
         } else {
             fputs(line.c_str(), stdout);
-            if (line.find("DIVERGED") != std::string::npos) failed = 1;
+            if (line.find("DIVERGED") != std::string::npos || line.find("stopped at offset") != std::string::npos) failed = 1;
         }
         fflush(stdout);
     };
@@ -179,7 +236,7 @@ static int RunTable(const std::string& text, const std::string& scratchRoot, con
                 // The child prints its line into the pipe; the parent prints in table order.
                 fflush(stdout);
                 if (dup2(fd[1], 1) < 0) _exit(1);
-                PrintRun(r);
+                PrintRun(r, text);
                 fflush(stdout);
                 _exit(0);
             }
@@ -199,7 +256,7 @@ int main(int argc, char** argv) {
     std::string scratch;
     int fortunes = 0, single = 0, jobs = (int)sysconf(_SC_NPROCESSORS_ONLN);
     long maxWords = 0;
-    int minLearn = 3, suffixUser = 0;
+    int minLearn = 3, suffixUser = 0, visible = 0, blind = 0, shiftEarly = 0;
     KsrSettings one;
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
@@ -214,6 +271,12 @@ int main(int argc, char** argv) {
         else if (a == "--jobs" && more) jobs = atoi(argv[++i]);
         else if (a == "--min-learn" && more) minLearn = atoi(argv[++i]);
         else if (a == "--suffix-user") suffixUser = 1;
+        else if (a == "--visible" && more) visible = atoi(argv[++i]);
+        else if (a == "--blind") blind = 1;
+        else if (a == "--shift-early") shiftEarly = 1;
+        else if (a == "--keys-out" && more) g_outputs.keys = argv[++i];
+        else if (a == "--text-out" && more) g_outputs.text = argv[++i];
+        else if (a == "--rules-out" && more) g_outputs.rules = argv[++i];
         else if (a == "--run" && more) {
             single = 1;
             if (sscanf(argv[++i], "%d,%d,%d", &one.howManyWords, &one.useNumbers, &one.learning) != 3) {
@@ -230,7 +293,8 @@ int main(int argc, char** argv) {
             files.push_back(a);
         }
     }
-    if (files.empty()) {
+    int outputs = !g_outputs.keys.empty() || !g_outputs.text.empty() || !g_outputs.rules.empty();
+    if (files.empty() || (outputs && !single) || (!g_outputs.rules.empty() && !blind) || visible < 0) {
         Usage();
         return 2;
     }
@@ -264,6 +328,9 @@ int main(int argc, char** argv) {
     std::vector<KsrSettings> runs;
     one.minLearnLength = minLearn;
     one.suffixUser = suffixUser;
+    one.visibleEntries = visible;
+    one.blind = blind;
+    one.shiftEarly = shiftEarly;
     if (single) {
         runs.push_back(one);
     } else {
@@ -277,6 +344,9 @@ int main(int argc, char** argv) {
                     s.learning = learning;
                     s.minLearnLength = minLearn;
                     s.suffixUser = suffixUser;
+                    s.visibleEntries = visible;
+                    s.blind = blind;
+                    s.shiftEarly = shiftEarly;
                     runs.push_back(s);
                 }
     }

@@ -220,6 +220,9 @@ double KsrSavings(long keysWith, long keysWithout) {
 static int g_trace;
 void KsrSetTrace(int on) { g_trace = on; }
 
+static std::string* g_keyLog;
+void KsrSetKeyLog(std::string* log) { g_keyLog = log; }
+
 // What the user did and why, on standard error, for finding where savings are lost.
 static void Trace(const char* what, const std::string& text, int at) {
     if (!g_trace) return;
@@ -233,21 +236,53 @@ struct Replay {
     std::vector<char> completed;   // letters typed by a completion: their case may differ
     int base;                      // text offset of the document's first character
     int suffixUser;
+    int visibleEntries;            // KsrSettings::visibleEntries
+    int shiftEarly;                // KsrSettings::shiftEarly
     std::vector<std::string> suffixPage;   // the suffix list as a completion offers it
     int pendingSuffix;             // the suffix entry to choose next, or -1
+    int shiftSincePause;           // Shift was let go since the user last waited
     KsrCounts counts;
 };
 
+static void UserKey(int vk, int down) {
+    if (g_keyLog) *g_keyLog += std::to_string(vk) + (down ? " down\n" : " up\n");
+    FakeKeyEvent(vk, down);
+}
+
 // One key as the user presses it; Shift is held around it when asked and not counted, and
-// the Shift hold-off is let run out as it does at a usual typing pace.
+// the Shift hold-off is let run out as it does at a usual typing pace. The replay's clock
+// stands still between keys, so before a digit (which the hold-off turns into text) the user
+// also waits, as a person who has just typed a capital does before a number key.
 static void Press(Replay& r, int vk, int shift) {
-    if (shift) FakeKeyEvent(VK_CODE_LSHIFT, 1);
-    FakePress(vk);
+    if (vk >= '0' && vk <= '9' && !shift && r.shiftSincePause) {
+        if (g_keyLog) *g_keyLog += "pause\n";
+        FakeAdvance(KSR_PAUSE_MS);
+        r.shiftSincePause = 0;
+        r.counts.pauses++;
+    }
+    if (shift) UserKey(VK_CODE_LSHIFT, 1);
+    UserKey(vk, 1);
+    if (shift && r.shiftEarly) UserKey(VK_CODE_LSHIFT, 0);
+    UserKey(vk, 0);
     if (shift) {
-        FakeKeyEvent(VK_CODE_LSHIFT, 0);
+        if (!r.shiftEarly) UserKey(VK_CODE_LSHIFT, 0);
         FakeAdvance(SHIFT_HOLD_OFF_MS);   // the user's pace lets the Shift hold-off run out
+        r.shiftSincePause = 1;
     }
     r.counts.keysWith++;
+}
+
+// How many of count entries the list lets the user see: a horizontal list shows the columns
+// that begin inside its width, a vertical one all its entries; visibleEntries (when above 0)
+// says instead.
+static int VisibleEntries(const Replay& r, int count) {
+    int shown = count;
+    if (r.visibleEntries > 0) return shown < r.visibleEntries ? shown : r.visibleEntries;
+    if (g_fake.listHorizontal && g_fake.listColumnWidth > 0) {
+        int columns = (g_fake.listWidth + g_fake.listColumnWidth - 1) / g_fake.listColumnWidth;
+        if (columns < shown) shown = columns;
+    }
+    return shown;
 }
 
 static void TypeChar(Replay& r, int c) {
@@ -332,7 +367,11 @@ static int TryCompletion(Replay& r, int p) {
     int end = KsrWordEnd(text, start);
     if (end < p) return 0;
     std::vector<std::string> page;
-    for (int i = 0; i < DeskListCount(); i++) page.push_back(ListEntry(i));
+    int visible = VisibleEntries(r, DeskListCount());
+    for (int i = 0; i < visible; i++) page.push_back(ListEntry(i));
+    // The suffix list comes in the same list, so as many of its entries show.
+    std::vector<std::string> suffixes(r.suffixPage.begin(),
+                                      r.suffixPage.begin() + VisibleEntries(r, (int)r.suffixPage.size()));
     int spaceCost = 1;
     if (p == end && g_settings.LexoraKey == VK_CODE_SPACE) {
         std::string selected = ListEntry(g_typing.selectedIndex);
@@ -340,7 +379,7 @@ static int TryCompletion(Replay& r, int p) {
         spaceCost = same ? 1 : 2;
     }
     KsrAction action = KsrChoose(text, start, p, end, page, g_settings.UseNumbers, spaceCost,
-                                 r.suffixUser ? &r.suffixPage : nullptr);
+                                 r.suffixUser ? &suffixes : nullptr);
     if (action.kind == KSR_TYPE) return 0;
     Trace(action.suffix >= 0 ? "stem" : action.kind == KSR_NUMBER ? "number" : "arrows", text, p);
     ChooseEntry(r, action.index);
@@ -376,10 +415,14 @@ static void TypeNext(Replay& r, int c) {
 
 // What the user does beyond the engine's settings, for the run that follows KsrPrepare.
 static int g_suffixUser;
+static int g_visibleEntries;
+static int g_shiftEarly;
 
 void KsrPrepare(const KsrSettings& settings) {
     ResetFakeDesktop();
     g_suffixUser = settings.suffixUser;
+    g_visibleEntries = settings.visibleEntries;
+    g_shiftEarly = settings.shiftEarly;
     g_settings.HowManyWords = settings.howManyWords;
     g_settings.UseNumbers = settings.useNumbers;
     g_settings.EnableAutoLearn = settings.learning;
@@ -394,16 +437,33 @@ void KsrPrepare(const KsrSettings& settings) {
 
 KsrCounts KsrReplay(const std::string& text, const KsrSettings& settings) {
     KsrPrepare(settings);
-    return KsrRun(text);
+    return settings.blind ? KsrRunBlind(text) : KsrRun(text);
 }
 
-KsrCounts KsrRun(const std::string& text) {
-    Replay r;
+static void StartReplay(Replay& r, const std::string& text) {
     r.text = &text;
     r.completed.assign(text.size() + 1, 0);
     r.base = 0;
     r.suffixUser = g_suffixUser;
+    r.visibleEntries = g_visibleEntries;
+    r.shiftEarly = g_shiftEarly;
     r.pendingSuffix = -1;
+    r.shiftSincePause = 0;
+    r.counts.keysWithout = (long)text.size();
+}
+
+// The document starts over empty; what it held is kept in counts.document.
+static void FlushDocument(Replay& r, int base) {
+    r.counts.document += g_fake.document;
+    g_fake.document[0] = 0;
+    g_fake.cursor = 0;
+    r.base = base;
+    FakeReportCaret();
+}
+
+KsrCounts KsrRun(const std::string& text) {
+    Replay r;
+    StartReplay(r, text);
     if (r.suffixUser) {
         // The store never re-orders the suffix list, so its page stays the same all along.
         char matches[MATCH_CAPACITY];
@@ -417,7 +477,6 @@ KsrCounts KsrRun(const std::string& text) {
         }
     }
     int n = (int)text.size();
-    r.counts.keysWithout = n;
     long limit = 4L * n + 100;   // an attentive user never needs this many
     int p = 0;   // the text offset the document has reached
     for (;;) {
@@ -462,14 +521,104 @@ KsrCounts KsrRun(const std::string& text) {
                 break;
             }
             if (p == n) break;
-            g_fake.document[0] = 0;
-            g_fake.cursor = 0;
-            r.base = p;
-            FakeReportCaret();
+            FlushDocument(r, p);
         }
         if (DeskWindowVisible(DESK_MAIN_WINDOW) && TryCompletion(r, p)) continue;
         TypeNext(r, (unsigned char)text[p]);
     }
+    r.counts.document += g_fake.document;
+    StopLearning();
+    return r.counts;
+}
+
+// --- The blind typist --------------------------------------------------------------------
+
+// The word typed before offset at: from the last space on, without the opening marks, as the
+// engine starts a word at its first letter or digit.
+static std::string TypedWord(const std::string& text, int at) {
+    int start = at;
+    while (start > 0 && text[start - 1] != ' ') start--;
+    while (start < at && !IsWordByte((unsigned char)text[start])) start++;
+    return text.substr(start, at - start);
+}
+
+static void Unsettled(Replay& r, int at, const char* why) {
+    const std::string& text = *r.text;
+    int from = at - 20 > 0 ? at - 20 : 0;
+    r.counts.unsettled.push_back(std::to_string(at) + " [" + text.substr(from, at - from) + "|" + text.substr(at, 10) +
+                                 "]: " + why);
+}
+
+// What the rules make of a Space typed after word while its page is on show; 1 when that
+// Space completes (so the suffix list follows).
+static int SpaceOnPage(Replay& r, int at, const std::string& word) {
+    std::string& rules = r.counts.rulesText;
+    int letters = 0;
+    for (char ch : word) letters += KsrIsLetter((unsigned char)ch);
+    if (!letters) {
+        rules += ' ';   // no word: nothing to complete
+        return 0;
+    }
+    int k = (int)word.size();
+    for (int i = 0; i < DeskListCount(); i++) {
+        std::string entry = ListEntry(i);
+        if ((int)entry.size() == k && SameText(entry.c_str(), word.c_str(), k)) {
+            rules += ' ';   // the word is its own entry: the completion adds only the space
+            return 1;
+        }
+    }
+    std::string first = ListEntry(0);
+    if (IsWordEntry(first) && (int)first.size() > k && SameText(first.c_str(), word.c_str(), k)) {
+        Trace("completes", *r.text, at);
+        rules += first.substr(k);
+        rules += ' ';
+        return 1;
+    }
+    Unsettled(r, at, "Space while the page holds neither the word nor a word that goes on from it");
+    rules += ' ';
+    return 0;
+}
+
+KsrCounts KsrRunBlind(const std::string& text) {
+    Replay r;
+    StartReplay(r, text);
+    std::string& rules = r.counts.rulesText;
+    int markSpace = 0;    // the engine typed a space after a mark
+    int completion = 0;   // the last key was a Space that completed
+    int n = (int)text.size();
+    for (int i = 0; i < n; i++) {
+        int c = (unsigned char)text[i];
+        int shown = DeskWindowVisible(DESK_MAIN_WINDOW);
+        int afterMark = markSpace, afterCompletion = completion;
+        markSpace = completion = 0;
+        if (c == ' ' && (afterMark || afterCompletion)) {
+            // Absorbed: the space is there already.
+        } else if (c == ' ' && shown && g_settings.LexoraKey == VK_CODE_SPACE) {
+            completion = SpaceOnPage(r, i, TypedWord(text, i));
+        } else if (KsrIsMovedMark(c) && afterCompletion) {
+            Unsettled(r, i, "a mark typed right after a completion");
+            rules += (char)c;
+        } else if (KsrIsMovedMark(c) && shown) {
+            rules += (char)c;
+            rules += ' ';
+            markSpace = 1;
+        } else if (c >= '0' && c <= '9' && shown && g_settings.UseNumbers) {
+            Unsettled(r, i, "a digit typed while the list shows");
+            rules += (char)c;
+        } else {
+            rules += (char)c;
+        }
+        // The document starts over only where the engine can take nothing back from it: before
+        // a letter typed with no list on show.
+        int length = (int)strlen(g_fake.document);
+        if (length >= FLUSH_LENGTH && KsrIsLetter(c) && !shown && !JustCompleted()) FlushDocument(r, 0);
+        if (strlen(g_fake.document) + 8 >= (size_t)FAKE_DOCUMENT_CAPACITY) {
+            Diverge(r, i, "the document is full");
+            break;
+        }
+        TypeChar(r, c);
+    }
+    r.counts.document += g_fake.document;
     StopLearning();
     return r.counts;
 }

@@ -75,6 +75,12 @@ struct KsrCounts {
     int diverged = 0;
     long divergedAt = -1;   // offset in the text where the document stopped matching
     std::string divergedText;   // the document's end and the text there, for the report
+    std::string document;   // what the document holds at the end (every flushed part)
+    long pauses = 0;        // times the user waited for the Shift hold-off before a digit
+    // The blind typist only: the text as the engine's rules should leave it (see KsrRunBlind),
+    // and the places where those rules do not say, which a fair comparison avoids.
+    std::string rulesText;
+    std::vector<std::string> unsettled;
 };
 
 struct KsrSettings {
@@ -83,16 +89,39 @@ struct KsrSettings {
     int learning = 1;
     int minLearnLength = 3;   // MinAutoLearnLength: only longer words are learned
     int suffixUser = 0;       // the user also completes a word as an entry and a suffix
+    // Entries the user can see and so may choose: 0 for as many as the list shows (a
+    // horizontal list shows the columns that begin inside its width), N for at most N.
+    int visibleEntries = 0;
+    int blind = 0;            // the blind typist: every character typed, the list never looked at
+    int shiftEarly = 0;       // Shift is let go before the key it shifts, as fast typists do
 };
 
 // Replays text over a fresh fake desktop with the word files of the folder already given to
 // UpdateModulePath (learning changes them). Keys are counted only when the document came
-// out as the text; on a divergence counts.diverged is set and the replay stops there.
+// out as the text; on a divergence counts.diverged is set and the replay stops there. With
+// settings.blind, KsrRunBlind instead.
 KsrCounts KsrReplay(const std::string& text, const KsrSettings& settings);
 // The two halves of KsrReplay: a fresh desktop with the settings and the shipped key
-// sequences for marks, then the replay on it.
+// sequences for marks, then the replay on it (the attentive user).
 void KsrPrepare(const KsrSettings& settings);
 KsrCounts KsrRun(const std::string& text);
+
+// The blind typist: types every character of the text as it stands, spaces and marks
+// included, and never looks at the list, so the document is what the engine makes of plain
+// typing. Alongside, it writes what the engine's rules should make of it (counts.rulesText),
+// from the pages a user would see: a Space typed after a word while its list shows completes
+// the word itself when the page holds it (case aside), otherwise the page's first entry; a
+// . , ; ? or ! typed after a word while the list shows gets a space after it, and a Space
+// typed next is absorbed; so is a Space typed right after a completion's space. Everything else
+// comes out as typed.
+KsrCounts KsrRunBlind(const std::string& text);
+
+// Where the key events the user presses go, or nullptr: one line each, "VK down" or "VK up",
+// and "pause" where the user waits for the Shift hold-off to run out before a digit (the
+// replay lets KSR_PAUSE_MS pass there). Shift is a key of its own (160) around the key it
+// shifts.
+enum { KSR_PAUSE_MS = 400 };
+void KsrSetKeyLog(std::string* log);
 
 // Prints every choice, dismissal and fix on standard error.
 void KsrSetTrace(int on);

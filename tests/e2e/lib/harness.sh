@@ -14,7 +14,8 @@
 #   e2e_stop PID [MS]             waits up to MS (default 5000) for it to end (ask it first,
 #                                 e.g. e2e_probe close CLASS), then kills it (SIGKILL).
 #   e2e_running PID               true while it runs.
-#   e2e_wine EXE ARGS...          runs a Windows program and waits for it (stdout without \r).
+#   e2e_wine EXE ARGS...          runs a Windows program and waits for it (stdout without \r);
+#                                 after the clean-up it runs nothing and fails.
 #   e2e_probe ARGS...             runs testbin/probe.exe (see tools/probe/README.md).
 #   e2e_winpath UNIXPATH          prints the path as Wine programs see it (Z:\...).
 #   e2e_wait_for MS COMMAND...    runs COMMAND until it succeeds; false after MS.
@@ -47,6 +48,7 @@ E2E_XVFB_PID=""
 E2E_WM_PID=""
 E2E_OWN_PREFIX=0
 E2E_SHOT_TAKEN=0
+E2E_ENDED=0
 
 e2e_init() {
   E2E_NAME=$1
@@ -59,16 +61,20 @@ e2e_init() {
   mkdir -p "$E2E_TMP" "$E2E_SHOTS"
   trap e2e_cleanup EXIT
   if [ -z "${DISPLAY:-}" ]; then
-    local n=${E2E_DISPLAY:-}; n=${n#:}
-    if [ -z "$n" ]; then
-      for n in $(seq 71 120); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then break; fi
-      done
-    fi
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
+    local n candidates=${E2E_DISPLAY:-$(seq 71 120)}
+    for n in ${candidates//:/}; do
+      if [ -z "${E2E_DISPLAY:-}" ] && { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; }; then continue; fi
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+      E2E_XVFB_PID=$!
+      # Another test may have taken the same free number at the same moment: the display is
+      # ours only when our server holds its lock.
+      e2e_wait_for 5000 own_display "$n" && break
+      kill "$E2E_XVFB_PID" 2>/dev/null
+      wait "$E2E_XVFB_PID" 2>/dev/null
+      E2E_XVFB_PID=""
+    done
+    [ -n "$E2E_XVFB_PID" ] || { echo "e2e: Xvfb did not start (${E2E_DISPLAY:-:71 to :120})"; exit 1; }
     export DISPLAY=":$n"
-    e2e_wait_for 5000 xdpyinfo_ok || { echo "e2e: Xvfb did not start on $DISPLAY"; exit 1; }
   fi
   if [ -z "${LEXORA_WINEPREFIX:-}" ]; then
     export LEXORA_WINEPREFIX=$E2E_ROOT/build/e2e-wineprefix
@@ -78,8 +84,11 @@ e2e_init() {
   export WINEPREFIX WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
-# The X server answers (xdotool needs nothing more).
-xdpyinfo_ok() { xdotool getmouselocation >/dev/null 2>&1; }
+# Display N answers (xdotool needs nothing more) and its server is the one started here.
+own_display() {
+  [ "$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null)" = "$E2E_XVFB_PID" ] &&
+    DISPLAY=":$1" xdotool getmouselocation >/dev/null 2>&1
+}
 
 # Every program started is first asked to close its windows (probe end, by image name, so a
 # program that a launcher started is found too): a Wine program that is killed leaves its
@@ -108,6 +117,7 @@ e2e_cleanup() {
   E2E_PIDS=()
   E2E_EXES=()
   E2E_XVFB_PID=""
+  E2E_ENDED=1
 }
 
 e2e_window_manager() {
@@ -138,6 +148,9 @@ e2e_stop() {
 }
 
 e2e_wine() {
+  # After the clean-up (a script's own exit trap runs after e2e_finish) a Windows program would
+  # start a Wine server anew, on a display that may be gone, and the next test would meet it.
+  [ "$E2E_ENDED" = 1 ] && return 1
   "$E2E_ROOT/tools/wine-run.sh" "$@" | tr -d '\r'
   return "${PIPESTATUS[0]}"
 }
