@@ -348,16 +348,17 @@ TEST_F(KsrTest, TheKeyLogIsWhatTheUserPressed) {
 }
 
 TEST_F(KsrTest, TheUserChoosesOnlyTheEntriesTheListShows) {
-    // After "he" the page holds all four words; a horizontal list of 408 pixels with columns
-    // of 144 shows three of them.
+    // After "he" the page holds all four words; the list shows its whole page, horizontal or
+    // vertical, unless the user is told to see fewer.
     struct Case {
         int visible;
         int horizontal;
         long keys;
     };
     const Case cases[] = {
-        {0, 1, 6},   // h e l m, then helmet alone: 1, x
-        {0, 0, 4},   // a vertical list shows every entry: h e 4 x
+        {0, 1, 4},   // h e 4 x
+        {0, 0, 4},
+        {2, 1, 6},   // h e l m, then helmet alone: 1, x
         {5, 1, 4},
         {2, 0, 6},
     };
