@@ -1,5 +1,5 @@
-// Stand-ins until the settings dialog and the About box are built: the frame opens and
-// closes, keeps the open-dialog handle and disables typing while it is open.
+// Stand-in until the settings dialog is built: the frame opens and closes, keeps the
+// open-dialog handle and disables typing while it is open.
 #include "app/resources/resource.h"
 #include "app/settings/settings_ui.h"
 #include "app/state/program_state.h"
@@ -28,17 +28,4 @@ static INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, L
 
 int RunSettingsDialog(HWND owner) {
     return (int)DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_SETTINGS), owner, SettingsProc, 0);
-}
-
-static INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) return TRUE;
-    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        EndDialog(dialog, LOWORD(wParam));
-        return TRUE;
-    }
-    return FALSE;
-}
-
-int RunAboutBox(HWND owner) {
-    return (int)DialogBoxParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutProc, 0);
 }
