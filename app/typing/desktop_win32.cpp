@@ -1,6 +1,7 @@
 // The desktop seam on Win32: the real windows, list box, timers, SendInput and the keyboard
 // layout of the foreground window.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "app/typing/desktop_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
+#include "shared/speech_protocol.h"
 
 ProgramWindows g_windows;
 
@@ -274,6 +276,39 @@ void DeskSetTimer(int id, int milliseconds) {
 
 void DeskKillTimer(int id) {
     if (g_windows.main) KillTimer(g_windows.main, (UINT_PTR)id);
+}
+
+unsigned DeskNow(void) { return GetTickCount(); }
+
+void DeskSleep(int milliseconds) { Sleep(milliseconds > 0 ? (DWORD)milliseconds : 0); }
+
+int DeskSpeechWindowExists(void) { return FindWindowA(SPEECH_WINDOW_CLASS, NULL) != NULL; }
+
+int DeskSendSpeech(int code, long param, int waitMs, long* answer) {
+    HWND window = FindWindowA(SPEECH_WINDOW_CLASS, NULL);
+    if (!window) return DESK_SPEECH_NO_WINDOW;
+    // Never a plain SendMessage: a speech program that hangs would hang typing with it.
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, UM_SPEECH, (WPARAM)code, (LPARAM)param, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                             (UINT)waitMs, &result))
+        return IsWindow(window) ? DESK_SPEECH_NO_ANSWER : DESK_SPEECH_NO_WINDOW;
+    *answer = (long)result;
+    return DESK_SPEECH_ANSWERED;
+}
+
+void DeskCloseSpeechWindow(void) {
+    HWND window = FindWindowA(SPEECH_WINDOW_CLASS, NULL);
+    if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+int DeskRequestSpeechHandOver(void) {
+    // Posted: it runs after the keys being handled and the window changes they asked for.
+    return g_windows.main &&
+           PostMessageA(g_windows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, SPEECH_HAND_OVER), 0);
+}
+
+void DeskStartProgram(const char* path, const char* folder) {
+    ShellExecuteA(g_windows.main, "open", path, NULL, folder, SW_SHOWNORMAL);
 }
 
 // Keys of the extended set: applications tell them from their keypad twins by this flag.

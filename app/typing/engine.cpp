@@ -244,7 +244,7 @@ static void Backspace(int down) {
 }
 
 static void MoveSelection(int forward) {
-    DeskKillTimer(IDT_SPEAK_NEXT);
+    StopSpeechTimers(STOP_SPEAK_ALL_TIMER);
     int count = DeskListCount();
     if (count <= 0) return;
     int page = PageSize();

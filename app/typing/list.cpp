@@ -143,8 +143,7 @@ void HideList(void) {
     DeskListClear();
     DeskShowWindow(DESK_MAIN_WINDOW, 0);
     DeskShowWindow(DESK_INLINE_WINDOW, 0);
-    DeskKillTimer(IDT_SPEAK_RETRY);
-    DeskKillTimer(IDT_SPEAK_NEXT);
+    StopSpeechTimers(STOP_RETRY_TIMER | STOP_SPEAK_ALL_TIMER);
 }
 
 int SetRemainder(const char* entry) {
@@ -258,7 +257,7 @@ void ListMouseMove(int x, int y, unsigned item) {
     if (x == g_typing.lastPointerX && y == g_typing.lastPointerY) return;
     g_typing.lastPointerX = x;
     g_typing.lastPointerY = y;
-    DeskKillTimer(IDT_SPEAK_NEXT);
+    StopSpeechTimers(STOP_SPEAK_ALL_TIMER);
     if (item == (unsigned)g_typing.selectedIndex || item >= (unsigned)DeskListCount()) return;
     DeskListSelect((int)item);
     g_typing.selectedIndex = (int)item;

@@ -10,6 +10,7 @@
 #include "app/typing/desktop.h"
 #include "app/typing/typing_core.h"
 #include "app/typing/key_router.h"
+#include "app/typing/speech.h"
 #include "app/typing/typing_win32.h"
 #include "app/typing/desktop_win32.h"
 #include "shared/bounded.h"
@@ -53,9 +54,6 @@ int CreateFonts(void) {
     g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * g_settings.FontSizeList;
     return list && inlineFont ? 1 : 0;
 }
-
-// Until the bridge to the speech program exists there is nothing to find.
-int StartSpeechProgram(void) { return 0; }
 
 void CaretHandler(WPARAM wParam, LPARAM lParam) {
     RouteUiBegin();
@@ -131,6 +129,11 @@ LRESULT TypingCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     // Applying window changes only reads the engine's state: keys typed meanwhile need not wait.
     if (LOWORD(wParam) == IDC_SUGGESTION_LIST && HIWORD(wParam) == APPLY_WINDOW_CHANGES) {
         ApplyWindowChanges();
+        return 0;
+    }
+    // Nor does handing texts to the speech program: keys go on while it answers.
+    if (LOWORD(wParam) == IDC_SUGGESTION_LIST && HIWORD(wParam) == SPEECH_HAND_OVER) {
+        SpeechHandOver();
         return 0;
     }
     RouteUiBegin();
