@@ -211,14 +211,12 @@ void SpeechTimerTick(int id) {
 int StartSpeechProgram(void) {
     if (DeskSpeechWindowExists()) return 1;   // already running: no start, no wait, no probe
     // Only by its full path in our own folder: a bare name would be searched for along the
-    // path, where anyone could have left a TALVERO.exe.
-    if (g_programFolder[0]) {
-        static const char kProgram[] = "TALVERO.exe";
-        char path[PATH_CAPACITY];
-        int folder = CopyText(path, g_programFolder);
-        // A path cut short would name another file.
-        if (AppendText(path, kProgram) == folder + (int)sizeof kProgram - 1) DeskStartProgram(path, g_programFolder);
-    }
+    // path, where anyone could have left a TALVERO.exe. A path cut short would name another.
+    static const char kProgram[] = "TALVERO.exe";
+    char path[PATH_CAPACITY];
+    int folder = CopyText(path, g_programFolder);
+    if (folder == 0 || AppendText(path, kProgram) != folder + (int)sizeof kProgram - 1) return 0;
+    DeskStartProgram(path, g_programFolder);
     DeskSleep(SPEECH_START_WAIT_MS);
     long answer;
     return Ask(SPEECH_READY, 0, &answer) == ASKED_ANSWERED && answer != 0;
