@@ -469,8 +469,6 @@ void RestoreLastCompletion(void) {
 void TypingTimerTick(int id) {
     switch (id) {
     case IDT_HIDE: HideList(); break;
-    case IDT_SPEAK_RETRY:
-    case IDT_SPEAK_NEXT: SpeechTimerTick(id); break;
     default: break;
     }
 }

@@ -171,9 +171,13 @@ void FakeCatchUp(void) {
 }
 
 static void TimerTick(int id) {
-    RouteUiBegin();
-    TypingTimerTick(id);
-    RouteUiEnd();
+    if (id == IDT_SPEAK_RETRY || id == IDT_SPEAK_NEXT) {
+        SpeechTimerTick(id);   // as the program runs it: outside RouteUiBegin
+    } else {
+        RouteUiBegin();
+        TypingTimerTick(id);
+        RouteUiEnd();
+    }
     ReportCaret();
     FakeRunPosted();
 }

@@ -8,6 +8,7 @@
 #include "app/state/program_state.h"
 #include "app/state/settings.h"
 #include "app/typing/desktop.h"
+#include "app/typing/key_router.h"
 #include "app/typing/typing_core.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
@@ -28,7 +29,12 @@ int Ask(int code, long param, long* answer) {
         g_speech.quiet = 0;
     }
     int reply = DeskSendSpeech(code, param, SPEECH_ANSWER_MS, answer);
-    if (reply == DESK_SPEECH_ANSWERED) return ASKED_ANSWERED;
+    if (reply == DESK_SPEECH_ANSWERED) {
+        // Keys that came meanwhile are handled between two messages, not after the whole
+        // text: what they ask of the speech program is queued behind it.
+        if (g_speech.handingOver && RouteQueuedKeys() > 0) RouteDrain();
+        return ASKED_ANSWERED;
+    }
     *answer = 0;
     if (reply == DESK_SPEECH_NO_WINDOW) return ASKED_NO_WINDOW;
     g_speech.quiet = 1;
@@ -118,11 +124,11 @@ int SpeakWord(const char* text, int single) {
 
 void StopSpeechTimers(int timers) {
     KillTimers(timers);
-    if (g_speech.queueCount == 0) return;
-    // A text queued before the stop could start a timer again when it is handed over: the
+    if (g_speech.queueCount == 0 && !g_speech.handingOver) return;
+    // A text queued (or being handed over) before the stop could start a timer again: the
     // stop is repeated after it, as if the text had gone at once.
     int last = (g_speech.queueHead + g_speech.queueCount - 1) % SPEECH_QUEUE_CAPACITY;
-    if (g_speech.queue[last].kind == SPEECH_REQUEST_STOP_TIMERS) {
+    if (g_speech.queueCount > 0 && g_speech.queue[last].kind == SPEECH_REQUEST_STOP_TIMERS) {
         g_speech.queue[last].timers |= timers;
         return;
     }
@@ -164,10 +170,10 @@ void SetPendingWord2(const char* first, const char* second) {
 static void RetryTick(void) {
     int asked;
     if (!AskBusy(&asked)) {
-        // Idle, gone or not answering: the pending word goes now (or is given up).
-        HandOverText(g_speech.pendingWord, 1);
+        // Idle, gone or not answering: the pending word goes (or is given up) right after.
+        SpeakWord(g_speech.pendingWord, 1);
         g_typing.doNotInterrupt = 0;
-        KillTimers(STOP_RETRY_TIMER);
+        StopSpeechTimers(STOP_RETRY_TIMER);
         return;
     }
     long answer;
@@ -192,7 +198,7 @@ static void SpeakAllTick(void) {
         if (DeskListText(s, entry, sizeof entry) < 0) entry[0] = 0;
         SetPendingWord(entry);
         SetRemainder(g_speech.pendingWord);   // the inline window follows the spoken word
-        HandOverText(g_speech.pendingWord, 1);
+        SpeakWord(g_speech.pendingWord, 1);
         return;
     }
     KillTimers(STOP_SPEAK_ALL_TIMER);
@@ -202,10 +208,16 @@ static void SpeakAllTick(void) {
 }
 
 void SpeechTimerTick(int id) {
-    // Texts queued before the tick go first, in the order they were asked for.
+    // Keys typed before the tick come first, and the texts queued before it, in order.
+    RouteDrain();
     SpeechHandOver();
     if (id == IDT_SPEAK_RETRY && g_speech.retryRunning) RetryTick();
-    if (id == IDT_SPEAK_NEXT && g_speech.speakAllRunning) SpeakAllTick();
+    if (id == IDT_SPEAK_NEXT && g_speech.speakAllRunning) {
+        RouteUiBegin();
+        SpeakAllTick();
+        RouteUiEnd();
+    }
+    SpeechHandOver();
 }
 
 int StartSpeechProgram(void) {

@@ -67,5 +67,7 @@ void StopSpeechTimers(int timers);
 void SetPendingWord(const char* text);
 // Sets the pending word to two texts one after the other.
 void SetPendingWord2(const char* first, const char* second);
-// IDT_SPEAK_RETRY and IDT_SPEAK_NEXT ticks.
+// IDT_SPEAK_RETRY and IDT_SPEAK_NEXT ticks, called outside RouteUiBegin/End: only the
+// speak-all step, which moves the selection, holds the keys, and the texts they speak are
+// handed over after it.
 void SpeechTimerTick(int id);

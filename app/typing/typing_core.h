@@ -117,7 +117,7 @@ int EngineTakesKey(int vk, int down);
 void LookUpCurrentWord(void);
 // The lookup a run of queued letters left to its last one, now.
 void EngineFlushLookup(void);
-// Timer ticks of the typing assistant (IDT_HIDE, the speech timers).
+// IDT_HIDE's tick, inside RouteUiBegin/End. (The speech timers' ticks are SpeechTimerTick's.)
 void TypingTimerTick(int id);
 
 // --- Suggestion list ------------------------------------------------------------------

@@ -69,6 +69,8 @@ void ClickHandler(WPARAM wParam, LPARAM lParam) {
 }
 
 void TypingTimer(HWND, UINT id) {
+    // The speech timers hold up no key while they wait for the speech program's answers.
+    if (id == IDT_SPEAK_RETRY || id == IDT_SPEAK_NEXT) return SpeechTimerTick((int)id);
     RouteUiBegin();
     TypingTimerTick((int)id);
     RouteUiEnd();
