@@ -5,6 +5,7 @@
 # typing goes on. Usage: speech_e2e.sh BUILD_DIR   (the cross build)
 set -uo pipefail
 source "$(dirname "$0")/../e2e/lib/harness.sh"
+source "$(dirname "$0")/editor_lib.sh"
 e2e_init speech "$1"
 
 product=$E2E_TMP/product
@@ -24,13 +25,9 @@ speech_settings() {
   sed -i "/^\[Settings\]/r $E2E_TMP/settings" "$ini"
 }
 
-started() {
-  e2e_probe exists __winex11_standalone_tray >/dev/null &&
-    [ "$(e2e_probe windows | grep -c ' LEXORA ')" = 1 ] && e2e_probe command LEXORA 32790 >/dev/null
-}
 start_lexora() {
   e2e_start lexora_pid "$product/Lexora.exe"
-  e2e_check "Lexora starts ($1)" e2e_wait_for 30000 started
+  e2e_check "Lexora starts ($1)" e2e_wait_for 30000 lexora_started
 }
 # The Exit command: it saves the settings, and Lexora closes the speech program.
 exit_lexora() {
@@ -38,26 +35,11 @@ exit_lexora() {
   e2e_stop "$lexora_pid" 15000
 }
 
-editor_text() { e2e_probe text LexoraTestEditor; }
-text_is() { [ "$(editor_text)" = "$1" ]; }
-expect_text() { e2e_wait_for "${3:-5000}" text_is "$2"; e2e_eq "$1" "$2" "$(editor_text)"; }
-list_shown() { [ "$(e2e_probe visible LEXORA)" = visible ]; }
-list_hidden() { [ "$(e2e_probe visible LEXORA)" = hidden ]; }
-entries() { e2e_wine "$E2E_TESTBIN/listprobe.exe" | tail -n +2 | paste -sd, -; }
-selected_entry() {
-  local out n
-  out=$(e2e_wine "$E2E_TESTBIN/listprobe.exe") || return 1
-  n=$(head -1 <<<"$out" | cut -d' ' -f2)
-  [ "$n" -ge 0 ] && sed -n "$((n + 2))p" <<<"$out"
-}
-clicks=0
-fresh_editor() {
-  clicks=$((clicks + 1))
-  e2e_probe post LexoraTestEditor $((0x8001)) 0 0 >/dev/null
-  e2e_focus "$editor_wid"
-  e2e_click $((EDITOR_X + 200 + clicks * 7)) $((EDITOR_Y + 60))
-  e2e_wait_for 3000 text_is ""
-  e2e_wait_for 3000 list_hidden
+# A fresh editor, "hel" typed, and its list on show.
+type_hel() {
+  fresh_editor
+  e2e_type "hel"
+  e2e_check "the list shows for hel" e2e_wait_for 5000 list_shown
 }
 # The record's lines from line N on, joined by commas.
 spoken_from() { tail -n +"$1" "$record" 2>/dev/null | paste -sd, -; }
@@ -71,9 +53,7 @@ editor_wid=$(e2e_xwindow "Lexora test editor" 20000) || { e2e_fail "test editor 
 speech_settings SpeakEnabled=1 SpeakSelection=1
 start_lexora "with speech of the selection"
 e2e_check "Lexora started TALVERO.exe in test mode" [ "$(e2e_probe exists "TALVERO/Talvero (test mode)")" = yes ]
-fresh_editor
-e2e_type "hel"
-e2e_check "the list shows for hel" e2e_wait_for 5000 list_shown
+type_hel
 first=$(selected_entry)
 e2e_check "the typed word's top match is spoken" e2e_wait_for 5000 last_spoken_is "$first"
 e2e_key Right
@@ -87,10 +67,8 @@ e2e_check "at exit TALVERO gets WM_CLOSE" e2e_probe gone TALVERO 5000
 # --- Completions are spoken ---------------------------------------------------------------
 speech_settings SpeakEnabled=1 SpeakOnComplete=1
 start_lexora "with speech of completions"
-fresh_editor
 before=$(($(lines) + 1))
-e2e_type "hel"
-e2e_check "the list shows for hel" e2e_wait_for 5000 list_shown
+type_hel
 first=$(selected_entry)
 sleep 0.5
 e2e_eq "typing alone speaks nothing" "" "$(spoken_from "$before")"
@@ -104,9 +82,7 @@ exit_lexora
 # --- All matches, one after another -----------------------------------------------------
 speech_settings SpeakEnabled=1 SpeakAll=1 SpeakWordDelay=300
 start_lexora "speaking all matches"
-fresh_editor
-e2e_type "hel"
-e2e_check "the list shows for hel" e2e_wait_for 5000 list_shown
+type_hel
 shown=$(entries)
 count=$(tr ',' '\n' <<<"$shown" | wc -l)
 before=$(($(lines) + 1))
@@ -125,9 +101,7 @@ e2e_start hung_pid "$E2E_TESTBIN/hungspeech.exe" "$(e2e_winpath "$hung_note")"
 e2e_check "the hung speech window is up" e2e_wait_for 10000 eval '[ "$(e2e_probe exists "TALVERO/Hung speech")" = yes ]'
 speech_settings SpeakEnabled=1 SpeakSelection=1 SpeakOnComplete=1
 start_lexora "with a speech window that never answers"
-fresh_editor
-e2e_type "hel"
-e2e_check "the list shows for hel" e2e_wait_for 5000 list_shown
+type_hel
 first=$(selected_entry)
 e2e_key space
 expect_text "a completion still types" "$first " 3000
