@@ -62,9 +62,11 @@ void DeskUpperCase(char* text);
 
 void DeskGetMetrics(DeskMetrics* metrics);
 // The monitor a point is on, or the nearest one: its whole area and its work area (without
-// the task bar).
-struct DeskMonitor { DeskRect area, work; };
+// the task bar), and its pixels per inch (0 when unknown: 96).
+struct DeskMonitor { DeskRect area, work; int dpi; };
 void DeskMonitorAt(int x, int y, DeskMonitor* monitor);
+// Makes the fonts and the list's item sizes for a monitor of dpi pixels per inch.
+void DeskUseDpi(int dpi);
 // A top-level window of this class: 1 and its rectangle and minimised state, else 0.
 int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised);
 void DeskSetCursorPos(int x, int y);

@@ -9,6 +9,7 @@
 #include "app/state/settings.h"
 #include "app/state/settings_store.h"
 #include "app/typing/desktop.h"
+#include "app/typing/typing_core.h"
 #include "app/typing/typing_win32.h"
 #include "app/typing/desktop_win32.h"
 #include "shared/bounded.h"
@@ -209,7 +210,7 @@ void DeskListRecreate(int horizontal, int width, int height, int columnWidth) {
         g_windows.listHorizontal = horizontal;
     } else {
         SetWindowPos(list, NULL, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        SendMessageA(list, LB_SETITEMHEIGHT, 0, 2 * g_settings.FontSizeList);
+        SendMessageA(list, LB_SETITEMHEIGHT, 0, 2 * ListUnit());
     }
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     SendMessageA(list, LB_SETCOLUMNWIDTH, (WPARAM)columnWidth, 0);
@@ -417,6 +418,42 @@ int DeskFocusOrigin(int* x, int* y) {
     return 1;
 }
 
+// GetDpiForMonitor is in shcore.dll from Windows 8.1 on; before that every monitor has the
+// screen's pixels per inch.
+typedef HRESULT(WINAPI* DpiForMonitorProc)(HMONITOR, int, UINT*, UINT*);
+
+static DpiForMonitorProc DpiForMonitor(void) {
+    static int looked;
+    static DpiForMonitorProc proc;
+    if (!looked) {
+        looked = 1;
+        char path[MAX_PATH];
+        UINT length = GetSystemDirectoryA(path, MAX_PATH);
+        if (length > 0 && length < MAX_PATH - 12) {
+            lstrcatA(path, "\\shcore.dll");
+            HMODULE module = LoadLibraryA(path);
+            if (module) proc = (DpiForMonitorProc)(void*)GetProcAddress(module, "GetDpiForMonitor");
+        }
+    }
+    return proc;
+}
+
+static int MonitorDpi(HMONITOR handle) {
+    DpiForMonitorProc proc = DpiForMonitor();
+    UINT dx = 0, dy = 0;
+    if (proc && proc(handle, 0 /* MDT_EFFECTIVE_DPI */, &dx, &dy) == S_OK && dy > 0) return (int)dy;
+    HDC screen = GetDC(NULL);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(NULL, screen);
+    return dpi;
+}
+
+void DeskUseDpi(int dpi) {
+    g_typing.dpi = dpi;
+    CreateFonts();
+    if (g_windows.list) SendMessageA(g_windows.list, LB_SETITEMHEIGHT, 0, 2 * ListUnit());
+}
+
 void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
     POINT point = {x, y};
     MONITORINFO info = {};
@@ -426,8 +463,10 @@ void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
         DeskMetrics m;
         DeskGetMetrics(&m);
         monitor->area = monitor->work = DeskRect{0, 0, m.virtualWidth, m.virtualHeight};
+        monitor->dpi = 0;
         return;
     }
+    monitor->dpi = MonitorDpi(handle);
     monitor->area = DeskRect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
     monitor->work = DeskRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
 }

@@ -277,7 +277,7 @@ void ResetFakeDesktop(void) {
     ResetTypingState();
     ResetKeyRouter();
     g_speech = SpeechState{};
-    g_typing.horizontalWidth = 34 * g_settings.FontSizeList;   // as CreateFonts sets it
+    g_typing.horizontalWidth = 34 * ListUnit();   // as CreateFonts sets it
     RoutePublish();
     FakeReportCaret();
 }
@@ -322,6 +322,7 @@ void DeskListRecreate(int horizontal, int width, int height, int columnWidth) {
     g_fake.listWidth = width;
     g_fake.listHeight = height;
     g_fake.listColumnWidth = columnWidth;
+    g_fake.listItemHeight = 2 * ListUnit();
     g_fake.listRecreations++;
 }
 
@@ -387,6 +388,7 @@ void DeskGetMetrics(DeskMetrics* metrics) { *metrics = g_fake.metrics; }
 void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
     if (g_fake.monitorCount == 0) {
         monitor->area = monitor->work = DeskRect{0, 0, g_fake.metrics.virtualWidth, g_fake.metrics.virtualHeight};
+        monitor->dpi = 0;
         return;
     }
     // The one holding the point, else the nearest by distance to its area.
@@ -403,6 +405,14 @@ void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
         }
     }
     *monitor = g_fake.monitors[best];
+}
+
+void DeskUseDpi(int dpi) {
+    g_typing.dpi = dpi;
+    g_fake.fontDpi = dpi;
+    g_fake.fontMakes++;
+    g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * ListUnit();   // as CreateFonts makes it
+    g_fake.listItemHeight = 2 * ListUnit();
 }
 
 int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised) {

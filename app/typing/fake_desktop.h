@@ -67,6 +67,8 @@ struct FakeDesktop {
     int listSelection;
     int listHorizontal, listWidth, listHeight, listColumnWidth;
     int listRecreations;
+    int listItemHeight;               // as the list box was last told
+    int fontDpi, fontMakes;           // the pixels per inch the fonts were last made for; how often
     char inlineText[260];             // the remainder at the last repaint
     int inlinePaints;
     int timerRunning[FAKE_TIMER_CAPACITY];

@@ -18,12 +18,14 @@ int PageSize(void) {
     return page;
 }
 
+int ListUnit(void) { return ScaledUnit(g_settings.FontSizeList, g_typing.dpi); }
+
 int MatchField(int n, char* out, int capacity) { return ListField(g_typing.matches, n, out, capacity) > 0; }
 
 // Puts matches first..last into the list box; measured, the widest of them sets the list's
 // width (refilling what was just measured gives the same width, so it is not measured again).
 static int FillEntries(int first, int last, int measure) {
-    int fs = g_settings.FontSizeList;
+    int fs = ListUnit();
     if (measure) g_typing.listWidth = 10 * fs;
     char field[ENTRY_CAPACITY];
     if (!MatchField(first, field, sizeof field)) return 0;   // nothing there: keep the entries
@@ -56,7 +58,7 @@ void AnchorAtCaret(void) {
 // classic list, and no wider than the monitor's work area; where a row cannot hold the page,
 // fewer columns in more rows. Every number key then chooses an entry in sight.
 static void HorizontalSize(int entries, int frame, const DeskMonitor& monitor, int* width, int* height) {
-    int fs = g_settings.FontSizeList;
+    int fs = ListUnit();
     int column = 12 * fs;
     int room = monitor.work.right - monitor.work.left - frame;
     int perRow = entries;
@@ -68,7 +70,7 @@ static void HorizontalSize(int entries, int frame, const DeskMonitor& monitor, i
 }
 
 static void Place(int firstPageMeasured) {
-    int fs = g_settings.FontSizeList;
+    int fs = ListUnit();
     int n = DeskListCount();
     if (n < 1) n = 1;
     int ax = g_typing.anchorX, ay = g_typing.anchorY;
@@ -81,6 +83,14 @@ static void Place(int firstPageMeasured) {
     // The list stays on the caret's monitor: its edges are the screen's edges here.
     DeskMonitor monitor;
     DeskMonitorAt(ax, ay, &monitor);
+    // On a monitor of other pixels per inch the list's text and sizes follow it.
+    int dpi = monitor.dpi > 0 ? monitor.dpi : 96;
+    int was = g_typing.dpi > 0 ? g_typing.dpi : 96;
+    if (dpi != was) {
+        DeskUseDpi(dpi);
+        fs = ListUnit();
+        g_typing.listWidth = (int)((long long)g_typing.listWidth * dpi / was);   // measured in the old font
+    }
     int left = monitor.area.left, top = monitor.area.top;
     int right = monitor.area.right, bottom = monitor.area.bottom;
 

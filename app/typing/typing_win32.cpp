@@ -28,9 +28,12 @@ static void CompleteLater(int code) {
     PostMessageA(g_windows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, code), 0);
 }
 
+// Fonts are made for the pixels per inch of the list's monitor (the screen's until the list
+// has been placed), so its text is as large and as sharp as the programs' around it.
 static HFONT MakeFont(HDC dc, int points, int weight, const char* face) {
+    int dpi = g_typing.dpi > 0 ? g_typing.dpi : GetDeviceCaps(dc, LOGPIXELSY);
     LOGFONTA font = {};
-    font.lfHeight = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    font.lfHeight = -MulDiv(points, dpi, 72);
     font.lfWeight = weight;
     CopyBounded(font.lfFaceName, LF_FACESIZE, face);
     return CreateFontIndirectA(&font);
@@ -40,6 +43,7 @@ int CreateFonts(void) {
     HWND owner = g_windows.list ? g_windows.list : g_windows.main;
     HDC dc = GetDC(owner);
     if (!dc) return 0;
+    if (g_typing.dpi <= 0) g_typing.dpi = GetDeviceCaps(dc, LOGPIXELSY);
     HFONT list = MakeFont(dc, g_settings.FontSizeList, g_settings.FontWeightList, g_settings.FontFaceList);
     HFONT inlineFont = MakeFont(dc, g_settings.FontSizeInline, g_settings.FontWeightInline, g_settings.FontFaceInline);
     ReleaseDC(owner, dc);
@@ -51,7 +55,7 @@ int CreateFonts(void) {
         if (g_windows.inlineFont) DeleteObject(g_windows.inlineFont);
         g_windows.inlineFont = inlineFont;
     }
-    g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * g_settings.FontSizeList;
+    g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * ListUnit();
     return list && inlineFont ? 1 : 0;
 }
 
@@ -170,7 +174,7 @@ void DrawListItem(const DRAWITEMSTRUCT* item) {
     LRESULT length = SendMessageA(item->hwndItem, LB_GETTEXTLEN, item->itemID, 0);
     if (length != LB_ERR && length >= 0 && length < (LRESULT)sizeof text &&
         SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID, (LPARAM)text) != LB_ERR)
-        TextOutA(dc, item->rcItem.left + 2 * g_settings.FontSizeList, y, text, (int)length);
+        TextOutA(dc, item->rcItem.left + 2 * ListUnit(), y, text, (int)length);
     if (previous) SelectObject(dc, previous);
 }
 

@@ -62,10 +62,12 @@ list_under_caret() {
   read -r wl wt wr wb <<<"$(e2e_probe rect "$window")"
   read -r ll lt lr lb <<<"$(e2e_probe rect LEXORA)"
   read -r il it ir ib <<<"$(e2e_probe rect LEXORAINLINE)"
-  e2e_check "the list under $what caret, not over its title bar" \
-    [ "$lt" -ge $((wt + min)) ] && [ "$lt" -le $((wt + max)) ] && [ "$ll" -ge "$wl" ] && [ "$ll" -le $((wl + 100)) ]
-  e2e_check "the inline window at $what caret" [ "$it" -lt "$lt" ] && [ "$it" -ge $((lt - 60)) ] && [ $((ib - it)) -ge 8 ]
+  e2e_check "the list under $what caret, not over its title bar" list_below_window_top
+  e2e_check "the inline window at $what caret" inline_above_list
 }
+# Each check one condition of all its parts (they see list_under_caret's corners).
+list_below_window_top() { [ "$lt" -ge $((wt + min)) ] && [ "$lt" -le $((wt + max)) ] && [ "$ll" -ge "$wl" ] && [ "$ll" -le $((wl + 100)) ]; }
+inline_above_list() { [ "$it" -lt "$lt" ] && [ "$it" -ge $((lt - 60)) ] && [ $((ib - it)) -ge 8 ]; }
 
 # --- Notepad: no caret events, the text still completes ----------------------------------
 # First, while no caret has gone away yet: after a caret is destroyed the list is hidden
