@@ -357,6 +357,21 @@ TEST_F(SpeechTest, ASpeechWindowThatNeverAnswersDoesNotHoldUpTyping) {
     EXPECT_EQ(Spoken(), "make|");
 }
 
+// Far more texts than the queue holds before one hand-over: the oldest give way, the rest go
+// in the order asked for.
+TEST_F(SpeechTest, AFullQueueDropsItsOldestTexts) {
+    std::string expected;
+    for (int i = 0; i < SPEECH_QUEUE_CAPACITY + 8; i++) {
+        std::string text = "w" + std::to_string(i);
+        SpeakWord(text.c_str(), 1);
+        if (i >= 8) expected += text + "|";   // the first eight give way
+    }
+    EXPECT_EQ(LogCount(), 0);
+    FakeRunPosted();
+    EXPECT_EQ(Spoken(), expected);
+    EXPECT_EQ(g_speech.queueCount, 0);
+}
+
 TEST_F(SpeechTest, KeysQueuedBehindABusyEngineSpeakOnlyAfterItCaughtUp) {
     g_settings.SpeakEnabled = 1;
     g_settings.SpeakSelection = 1;
