@@ -168,7 +168,14 @@ static void Close(HWND dialog, int result) {
 static void OpenHelp(HWND dialog) {
     SettingsDialogData* data = DataOf(dialog);
     int index = data ? (int)SendMessageA(data->tab, TCM_GETCURSEL, 0, 0) : -1;
-    SetWindowPos(dialog, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // An owned window is kept above its owner: while the owner (the main window, hidden while
+    // the dialog is open) is topmost, or is the first window below the topmost band, the
+    // dialog stays in that band. So the owner goes to the bottom first; the list puts itself
+    // back in front whenever it shows.
+    const UINT zOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (owner) SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, zOnly);
+    SetWindowPos(dialog, HWND_NOTOPMOST, 0, 0, 0, 0, zOnly);
     const char* file = HelpFileOfTab(index);
     if (!file) return;
     char folder[PATH_CAPACITY];
@@ -183,7 +190,7 @@ static INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_NOTIFY: {
         const NMHDR* note = (const NMHDR*)lParam;
         if (note->idFrom == SETTINGS_TAB_CONTROL_ID && note->code == TCN_SELCHANGE) ShowSelectedPage(dialog);
-        return TRUE;
+        return FALSE;   // the tab control's defaults answer (a change of tab is always allowed)
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
