@@ -326,7 +326,6 @@ pages)
   e2e_eq "back on the Keyboard tab: the edits are kept" "0 1 0 1" \
     "$(checked 1027) $(checked 1032) $(checked 1038) $(checked 1020)"
   show_tab 2
-  e2e_shot appearance
   e2e_eq "transparency 211 shows 81" 81 "$(trackbar 1041)"
   click 1068
   e2e_eq "transparency off: the trackbar at the right end" 100 "$(trackbar 1041)"
