@@ -236,9 +236,10 @@ three-tabs)
   ;;
 
 pages)
-  # A completion key no radio button stands for, a delay between slider steps, and the list
-  # vertical, so that its height shows its font size.
-  set_options LexoraKey=65 SpeakWordDelay=2550 HorizontalList=0 HowManyWords=7 FontSizeList=12 \
+  # A completion key no radio button stands for, a delay between slider steps, the list
+  # vertical, so that its height shows its font size, and a face this desktop has (Wine's font
+  # dialog starts afresh at its first face and size for one it does not know).
+  set_options "FontFaceList=DejaVu Sans" LexoraKey=65 SpeakWordDelay=2550 HorizontalList=0 HowManyWords=7 FontSizeList=12 \
     EnableTransperancy=1 LayeredPct=211 ShowBorderInline=0 UseSameFont=0 ShowInline=1 BackColorList=16777215
   start_lexora
   start_editor
@@ -282,6 +283,7 @@ pages)
     show_tab 2
     trackbar_key 1041 $VK_HOME   # the list almost transparent
     click 1071          # inline border
+    click 1013          # the inline window at its font's size, not the document's
     # The list's background through the colour dialog: red.
     probe post "$(control 1059)" 0xF5 0 0 >/dev/null
     local colours
@@ -296,9 +298,13 @@ pages)
     local fonts sizes
     fonts=$(probe wait '#32770/Font' 5000 visible) || return 1
     sizes=$(probe control "$fonts" 1138)
+    styles=$(probe control "$fonts" 1137)
+    font_opened_at="$(probe text "$sizes") $(probe text "$styles")"
     probe send "$sizes" 0x14E 10 0 >/dev/null                              # CB_SETCURSEL
     probe send "$fonts" 0x111 $(((1 << 16) | 1138)) "$sizes" >/dev/null      # CBN_SELCHANGE
     font_size_chosen=$(probe text "$sizes")
+    probe send "$styles" 0x14E 1 0 >/dev/null                              # Italic
+    probe send "$fonts" 0x111 $(((1 << 16) | 1137)) "$styles" >/dev/null
     probe press "$fonts" OK >/dev/null
     probe gone '#32770/Font' 5000 >/dev/null
   }
@@ -345,6 +351,7 @@ pages)
   e2e_check "the same font as the list: the inline font button greyed" greyed 1045
   click 1021
   e2e_check "the colour and font dialogs" edit_pages
+  e2e_eq "the font dialog opens at the list's 12 points, Regular" "12 Regular" "$font_opened_at"
   e2e_eq "the font dialog's size" 20 "$font_size_chosen"
   e2e_eq "the background swatch shows red" "255,0,0" "$(centre_pixel "$(control 1059)")"
   sample_corner() {
@@ -366,6 +373,8 @@ pages)
   e2e_eq "opened again: nothing of the cancelled edits" "1 0 0 0" \
     "$(checked 1027) $(checked 1032) $(checked 1038) $(checked 1020)"
   e2e_check "the colour and font dialogs" edit_pages
+  # The size from the options (the cancelled 20 is gone), the italic from the last choice.
+  e2e_eq "the font dialog opens at 12 points, still italic" "12 Italic" "$font_opened_at"
   probe press "$dlg" Apply >/dev/null
   e2e_eq "Apply keeps the dialog open" 1 "$(dialogs)"
   show_tab 0
@@ -388,6 +397,8 @@ pages)
   e2e_eq "saved: the slider's maximum delay" 10000 "$(ini_value SpeakWordDelay)"
   e2e_eq "saved: alpha 15" 15 "$(ini_value LayeredPct)"
   e2e_eq "saved: the border" 1 "$(ini_value ShowBorderInline)"
+  e2e_eq "saved: the inline window at its font's size" 0 "$(ini_value FixedSizeInline)"
+  e2e_eq "saved: the face, size and weight only (italic is not an option)" "" "$(grep -i italic "$ini")"
   e2e_eq "saved: red" 255 "$(ini_value BackColorList)"
   e2e_eq "saved: 20 points" 20 "$(ini_value FontSizeList)"
   e2e_eq "saved: speech still off" 0 "$(ini_value SpeakEnabled)"
