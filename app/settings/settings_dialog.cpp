@@ -40,6 +40,10 @@ void KeepCreatedFont(SettingsDialogData* data, HFONT font) {
         data->createdFonts[data->createdFontCount++] = font;
 }
 
+void CheckOptionBox(HWND page, const OptionBox& box, const Settings& working) {
+    CheckDlgButton(page, box.id, working.*box.option ? BST_CHECKED : BST_UNCHECKED);
+}
+
 static const DLGTEMPLATE* LoadPageTemplate(int id) {
     HINSTANCE instance = GetModuleHandleA(NULL);
     HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), (LPCSTR)RT_DIALOG);
