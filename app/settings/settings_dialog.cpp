@@ -153,8 +153,9 @@ static void Initialise(HWND dialog, SettingsDialogData* data) {
     g_disabled = 1;
     RouteUiEnd();
 
+    // Shared: the same icon for every opening, owned by the system, so none is left behind.
     HICON icon = (HICON)LoadImageA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDI_ENABLED), IMAGE_ICON,
-                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
+                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
     if (icon) SendMessageA(dialog, WM_SETICON, ICON_SMALL, (LPARAM)icon);
 
     LoadWorkingCopy(data->working);
