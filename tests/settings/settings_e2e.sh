@@ -264,10 +264,11 @@ pages)
     list_back=$(pixel $((r - 12)) $((b - 12)))
     list_opacity=$(xprop -id "$wid" _NET_WM_WINDOW_OPACITY 2>/dev/null | sed 's/.*= //')
     inline_corner=$(pixel "$il" "$it")
+    list_box=$(probe control LEXORA 500)
     e2e_key Escape
   }
   e2e_check "the list shows before the dialog" look_at_list
-  size0=$list_size back0=$list_back opacity0=$list_opacity corner0=$inline_corner
+  size0=$list_size back0=$list_back opacity0=$list_opacity corner0=$inline_corner box0=$list_box
   e2e_eq "the list's background is white" "255,255,255" "$back0"
   # Wine hands a layered window's alpha to X as alpha x 0x01010101: 211 is 0xD3D3D3D3.
   e2e_eq "its transparency is alpha 211" 3553874899 "$opacity0"
@@ -367,6 +368,7 @@ pages)
   e2e_eq "its background unchanged" "$back0" "$list_back"
   e2e_eq "its transparency unchanged" "$opacity0" "$list_opacity"
   e2e_eq "the inline window's corner unchanged" "$corner0" "$inline_corner"
+  e2e_eq "the same list box" "$box0" "$list_box"
 
   # --- Second round: the working copy is filled afresh; the edits again, Apply, Cancel
   open_by_command
@@ -387,6 +389,7 @@ pages)
   # Alpha 15: 0x0F0F0F0F.
   e2e_eq "its transparency is the trackbar's minimum" 252645135 "$list_opacity"
   e2e_check "the inline window has a border now" [ "$inline_corner" != "$corner0" ]
+  e2e_check "Apply made the list box anew" [ -n "$list_box" ] && [ "$list_box" != "$box0" ]
 
   # --- What Apply gave is what Exit saves
   stop_editor
