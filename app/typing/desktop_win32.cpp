@@ -343,9 +343,14 @@ static HKL ForegroundLayout(void) {
 }
 
 int DeskTranslateKey(int vk, int scan, int shiftDown) {
-    BYTE state[256];
-    if (!GetKeyboardState(state)) return -1;
-    if (shiftDown) state[VK_SHIFT] |= 0x80;
+    // This thread sees no keyboard input of its own, so its key state can be stale (a Shift
+    // that was down when it was last brought in step made letters capitals): only Caps Lock's
+    // toggle is taken from it; Shift is the engine's, and Control keys never reach here.
+    BYTE thread[256];
+    if (!GetKeyboardState(thread)) return -1;
+    BYTE state[256] = {};
+    state[VK_CAPITAL] = thread[VK_CAPITAL] & 0x01;
+    if (shiftDown) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
     WORD chars[2] = {0, 0};
     int n = ToAsciiEx((UINT)vk, (UINT)scan, state, chars, 0, ForegroundLayout());
     if (n == 0) return -1;
