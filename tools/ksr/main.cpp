@@ -38,7 +38,8 @@ static void Usage(void) {
             "                   on from stretch to stretch as in one long run\n"
             "  --keep           keep each run's word lists (learning changes them)\n"
             "  --trace          every choice, dismissal and fix on standard error\n"
-            "  --min-learn N    MinAutoLearnLength (default 3: words of more letters are learned)\n"
+            "  --min-learn N    MinAutoLearnLength: words of more letters are learned (default:\n"
+            "                   as Lexora.ini of the word lists' folder has it, else 3)\n"
             "  --suffix-user    the user also completes a word as an entry and a suffix (walk -ing)\n"
             "  --jobs J         runs of the table at once (default: the number of cores)\n"
             "  --visible N      the user sees (and chooses) at most N entries (default: the\n"
@@ -180,22 +181,13 @@ static void ReadIniSetting(void* context, const char* name, char* buffer) {
     }
 }
 
-// The engine settings a first start has: the shipped Lexora.ini over the built-in defaults.
-static int FirstRunSettings(const std::string& data, KsrSettings* out) {
-    std::string ini;
-    if (!ReadFile(data + "/Lexora.ini", &ini)) {
-        fprintf(stderr, "ksr: cannot read %s/Lexora.ini\n", data.c_str());
-        return 0;
-    }
+// The settings a first start has: the word lists' Lexora.ini over the built-in defaults (only
+// the defaults when it cannot be read).
+static Settings ShippedSettings(const std::string& data) {
     Settings s;
-    LoadSettings(s, ReadIniSetting, &ini);
-    out->howManyWords = s.HowManyWords;
-    out->useNumbers = s.UseNumbers;
-    out->learning = s.EnableAutoLearn;
-    out->minLearnLength = s.MinAutoLearnLength;
-    printf("first-run settings: HowManyWords %d, UseNumbers %d, EnableAutoLearn %d, MinAutoLearnLength %d\n",
-           s.HowManyWords, s.UseNumbers, s.EnableAutoLearn, s.MinAutoLearnLength);
-    return 1;
+    std::string ini;
+    if (ReadFile(data + "/Lexora.ini", &ini)) LoadSettings(s, ReadIniSetting, &ini);
+    return s;
 }
 
 // The text in pieces of stretchWords words, each cut before a word's start.
@@ -353,7 +345,7 @@ int main(int argc, char** argv) {
     int fortunes = 0, single = 0, jobs = (int)sysconf(_SC_NPROCESSORS_ONLN);
     long maxWords = 0, stretch = 0;
     int firstRun = 0;
-    int minLearn = 3, suffixUser = 0, visible = 0, blind = 0, shiftEarly = 0;
+    int minLearn = -1, suffixUser = 0, visible = 0, blind = 0, shiftEarly = 0;
     KsrSettings one;
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
@@ -426,8 +418,17 @@ int main(int argc, char** argv) {
     printf("ceiling (first letter, then the word at once): %.2f%%\n", 100.0 * KsrSavings(ceiling, (long)text.size()));
     printf("line breaks are typed as spaces\n");
     std::vector<KsrSettings> runs;
+    Settings shipped = ShippedSettings(data);
+    if (minLearn < 0) minLearn = shipped.MinAutoLearnLength;
     one.minLearnLength = minLearn;
-    if (firstRun && !FirstRunSettings(data, &one)) return 2;
+    if (firstRun) {
+        one.howManyWords = shipped.HowManyWords;
+        one.useNumbers = shipped.UseNumbers;
+        one.learning = shipped.EnableAutoLearn;
+        printf("first-run settings: HowManyWords %d, UseNumbers %d, EnableAutoLearn %d, MinAutoLearnLength %d\n",
+               shipped.HowManyWords, shipped.UseNumbers, shipped.EnableAutoLearn, shipped.MinAutoLearnLength);
+        if (minLearn != shipped.MinAutoLearnLength) printf("  but MinAutoLearnLength %d (--min-learn)\n", minLearn);
+    }
     one.suffixUser = suffixUser;
     one.visibleEntries = visible;
     one.blind = blind;

@@ -372,7 +372,7 @@ def main():
                    help="drop words whose blended count is lower (on the spoken corpus's scale: 47 million words)")
     p.add_argument("--min-count-unlisted", type=float, default=100,
                    help="words missing from the English word list (names, places, slang) need this many")
-    p.add_argument("--steps", type=float, default=3.0,
+    p.add_argument("--steps", type=float, default=1.5,
                    help="frequency points per doubling of the corpus count")
     p.add_argument("--written-weight", type=float, default=0.5,
                    help="weight of the written corpus in the blend, 0 (spoken only) to 1")
