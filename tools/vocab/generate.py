@@ -386,7 +386,7 @@ def main():
                    help="the count that gets frequency 1 (0: --min-count); a higher one lowers every "
                         "shipped frequency, so the user's own words rise sooner")
     p.add_argument("--short-bonus", type=float, default=0,
-                   help="points added to words of at most 3 letters, which learning never raises (it also puts \"who\" above \"what\")")
+                   help="points added to words of at most 3 letters, which learning with MinAutoLearnLength 3 never raises (it also puts \"who\" above \"what\")")
     p.add_argument("--hash", metavar="WORD", help="print the hash line for WORD and stop")
     args = p.parse_args()
 
