@@ -129,6 +129,32 @@ FunctionEnd
 !insertmacro REMOVE_RUN_ENTRY_FUNCTION ""
 !insertmacro REMOVE_RUN_ENTRY_FUNCTION "un."
 
+; A library that Lexora's hooks mapped into other programs stays in use there for a moment
+; after Lexora ends: each file is tried again for up to five seconds, then left to go at the
+; next restart.
+!macro LEXORA_DELETE file
+  Push "${file}"
+  Call un.DeleteInstalled
+!macroend
+Function un.DeleteInstalled
+  Exch $0
+  Push $1
+  StrCpy $1 0
+  ${Do}
+    Delete "$0"
+    ${IfNot} ${FileExists} "$0"
+      ${Break}
+    ${EndIf}
+    Sleep 250
+    IntOp $1 $1 + 1
+  ${LoopUntil} $1 >= 20
+  ${If} ${FileExists} "$0"
+    Delete /REBOOTOK "$0"
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
 ; Each user's configuration folder (application data\Lexora: Lexora.ini and the learned word
 ; lists) and registry settings stay. Only the installed files go; the folder goes only when
 ; nothing else is left in it.
