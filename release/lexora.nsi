@@ -52,7 +52,8 @@ VIAddVersionKey "LegalCopyright" "Quorvane"
 !insertmacro MUI_LANGUAGE "English"
 
 ; A running Lexora is asked to end, as by its Exit command, so that its files can be replaced
-; or removed; it is given up to five seconds.
+; or removed; it is given up to ten seconds to end its process.
+!define SYNCHRONIZE 0x00100000
 !macro CLOSE_LEXORA_FUNCTION un
 Function ${un}CloseLexora
   StrCpy $1 0
@@ -61,19 +62,65 @@ Function ${un}CloseLexora
     ${If} $0 = 0
       ${Break}
     ${EndIf}
+    System::Call 'user32::GetWindowThreadProcessId(p r0, *i 0 r2)'
+    System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r2) p .r3'
     SendMessage $0 ${WM_COMMAND} ${IDM_EXIT} 0 /TIMEOUT=2000
-    Sleep 250
+    ${If} $3 P<> 0
+      System::Call 'kernel32::WaitForSingleObject(p r3, i 1000)'
+      System::Call 'kernel32::CloseHandle(p r3)'
+    ${Else}
+      Sleep 250
+    ${EndIf}
     IntOp $1 $1 + 1
-  ${LoopUntil} $1 >= 20
+  ${LoopUntil} $1 >= 10
 FunctionEnd
 !macroend
 !insertmacro CLOSE_LEXORA_FUNCTION ""
 !insertmacro CLOSE_LEXORA_FUNCTION "un."
 
+; A library of an earlier install can still be in use after Lexora ended (its hooks mapped
+; it into other programs): it is moved aside, to go at the next restart, and the new one is
+; written in its place.
+!macro LEXORA_MAKE_ROOM file
+  Push "${file}"
+  Call MakeRoom
+!macroend
+Function MakeRoom
+  Exch $0
+  Push $1
+  Push $2
+  ; A failed write before this one stays known; a delete that fails here is no failure.
+  StrCpy $2 0
+  ${If} ${Errors}
+    StrCpy $2 1
+  ${EndIf}
+  ${If} ${FileExists} "$0"
+    Delete "$0"
+    ${If} ${FileExists} "$0"
+      GetTempFileName $1 "$INSTDIR"
+      Delete "$1"
+      Rename "$0" "$1"
+      Delete /REBOOTOK "$1"
+    ${EndIf}
+  ${EndIf}
+  ClearErrors
+  ${If} $2 = 1
+    SetErrors
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+
 Section "Lexora" SecProgram
   SectionIn RO
   Call CloseLexora
+  ClearErrors
   !insertmacro LEXORA_INSTALL_FILES
+  ${If} ${Errors}
+    SetErrorLevel 2
+    Abort "Lexora's files could not all be written to $INSTDIR."
+  ${EndIf}
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   SetShellVarContext all
@@ -88,8 +135,7 @@ Section "Lexora" SecProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${LEXORA_SIZE_KB}
 SectionEnd
 
 Section "Start Lexora with Windows" SecAutostart

@@ -1,7 +1,8 @@
 # Makes the release folder, its zip and what the installer script includes.
-#   cmake -DPRODUCT_DIR=... -DRELEASE_DIR=... -DZIP=... -DPROGRAMS=a;b -DDATA=c;d -P make_release.cmake
+#   cmake -DPRODUCT_DIR=... -DRELEASE_DIR=... -DZIP=... -DPROGRAMS=a|b -DDATA=c|d -P make_release.cmake
 # PROGRAMS and DATA name files of the program folder PRODUCT_DIR, | between names; each must
 # be there.
+cmake_minimum_required(VERSION 3.16)
 foreach(var PRODUCT_DIR RELEASE_DIR ZIP PROGRAMS DATA)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
     message(FATAL_ERROR "release: ${var} not given")
@@ -88,6 +89,9 @@ foreach(name ${PROGRAMS} ${DATA})
   else()
     set(source ${folder}/${name})
   endif()
+  if(name IN_LIST PROGRAMS)
+    string(APPEND install "  !insertmacro LEXORA_MAKE_ROOM \"$INSTDIR\\${winname}\"\n")
+  endif()
   string(APPEND install "  File \"${source}\"\n")
   string(APPEND remove "  !insertmacro LEXORA_DELETE \"$INSTDIR\\${winname}\"\n")
 endforeach()
@@ -95,4 +99,12 @@ list(REMOVE_DUPLICATES dirs)
 foreach(dir ${dirs})
   string(APPEND remove "  RMDir \"$INSTDIR\\${dir}\"\n")
 endforeach()
-file(WRITE ${RELEASE_DIR}/installer/files.nsh "${install}!macroend\n${remove}!macroend\n")
+# What Windows shows as the installed size, in kilobytes.
+set(bytes 0)
+foreach(name ${PROGRAMS} ${DATA})
+  file(SIZE ${folder}/${name} size)
+  math(EXPR bytes "${bytes} + ${size}")
+endforeach()
+math(EXPR kilobytes "(${bytes} + 1023) / 1024")
+file(WRITE ${RELEASE_DIR}/installer/files.nsh
+  "!define LEXORA_SIZE_KB ${kilobytes}\n${install}!macroend\n${remove}!macroend\n")

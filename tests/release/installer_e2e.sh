@@ -84,16 +84,32 @@ e2e_eq "and wrote nothing into the program folder" "$( (cd "$release" && find . 
   "$(cd "$program" && find . -mindepth 1 | sort)"
 words=$(cd "$config" && md5sum -- ?.TXT)
 
-# --- A second install, without the start with Windows -------------------------------------
+# --- A second install, without the start with Windows, while Lexora runs -------------------
+# Wine keeps a hook's library in the programs it was mapped into (Windows unloads it once the
+# hook is gone), so the first install's HOOKS.DLL is still in use here: the install moves it
+# aside, to go when Windows restarts.
+pending() { e2e_wine reg.exe query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations; }
+restart() { wineserver -k; e2e_wine wineboot.exe -r; }
+e2e_start lexora_pid "$lexora_win"
+e2e_check "the installed Lexora starts again" e2e_wait_for 30000 e2e_probe command LEXORA 32790
 e2e_check "the second silent install succeeds" e2e_wine "$setup" /S /NOAUTOSTART
+e2e_check "it ended the running Lexora" e2e_wait_for 10000 eval '! e2e_running $lexora_pid'
 e2e_eq "Lexora no longer starts with Windows" "" "$(run_value)"
 e2e_eq "the learned words stay as they were" "$words" "$(cd "$config" && md5sum -- ?.TXT)"
-e2e_check "the shipped word lists are back in the program folder" cmp -s "$release/B.TXT" "$program/B.TXT"
+e2e_check "the release's files are in the program folder" \
+  eval '(cd "$release" && find . -type f | grep -vx ./Lexora.ini) | while read -r f; do cmp -s "$release/$f" "$program/$f" || exit 1; done'
+aside=$(cd "$program" && ls | grep -vxF -f <(cd "$release" && ls; echo Uninstall.exe))
+for file in $aside; do
+  e2e_check "$file, moved aside, goes at the restart" grep -qF "C:\Program Files\Lexora\\$file" <<<"$(pending)"
+done
+e2e_check "Windows restarts" restart
+e2e_eq "then the program folder holds the release and the uninstaller" \
+  "$( (cd "$release" && find . -mindepth 1; echo ./Uninstall.exe) | sort)" "$(cd "$program" && find . -mindepth 1 | sort)"
 
 # --- Silent uninstall while Lexora runs ----------------------------------------------------
 printf 'my own notes\r\n' >"$program/notes.txt"
 e2e_start lexora_pid "$lexora_win"
-e2e_check "the installed Lexora starts again" e2e_wait_for 30000 e2e_probe command LEXORA 32790
+e2e_check "the installed Lexora starts once more" e2e_wait_for 30000 e2e_probe command LEXORA 32790
 prior=$(snapshot)
 start=$(now_ms)
 # The uninstaller runs a copy of itself from the temporary folder and returns at once; the
@@ -107,11 +123,9 @@ e2e_check "the uninstall ended Lexora" e2e_wait_for 10000 eval '! e2e_running $l
 left=$(cd "$program" && ls | grep -vx notes.txt)
 if [ -n "$left" ]; then
   e2e_eq "only the hook library in use is left" HOOKS.DLL "$left"
-  e2e_check "to be removed at the restart" grep -qF 'C:\Program Files\Lexora\HOOKS.DLL' \
-    <<<"$(e2e_wine reg.exe query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations)"
+  e2e_check "to be removed at the restart" grep -qF 'C:\Program Files\Lexora\HOOKS.DLL' <<<"$(pending)"
 fi
-wineserver -k
-e2e_check "Windows restarts" e2e_wine wineboot.exe -r
+e2e_check "Windows restarts" restart
 after=$(snapshot)
 e2e_eq "the uninstall removes what was installed" \
   "$(only_in "$installed" "$before" | grep -v '^reg run: ' | grep -vxF "./${program#$drive_c/}")" "$(only_in "$prior" "$after")"
