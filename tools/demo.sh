@@ -46,13 +46,7 @@ shot() {
     echo "demo: $file"
 }
 
-started() { e2e_probe command LEXORA 32790 >/dev/null && e2e_probe exists __winex11_standalone_tray >/dev/null; }
-e2e_start lexora_pid "$product/Lexora.exe"
-e2e_wait_for 30000 started || { echo "demo: Lexora did not start"; exit 1; }
-e2e_start editor_pid "$E2E_TESTBIN/testeditor.exe" 100 100
-wid=$(e2e_xwindow "Lexora test editor" 20000) || { echo "demo: the test editor did not start"; exit 1; }
-e2e_focus "$wid"
-e2e_click 400 160
+e2e_start_typing "$product" 100 100 || exit 1
 
 # Types one word (a run of letters), taking it from the list once it is there. Sets `text` to
 # what the editor must now hold and `completed` to 1 when Lexora typed the rest and the space.
