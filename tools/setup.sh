@@ -23,8 +23,9 @@ have_cmd xprop || need+=(x11-utils)
 have_cmd wine || need+=(wine)
 have_pkg wine32:i386 || need+=(wine32:i386)
 have_cmd import || need+=(imagemagick)
-# The installer of the release.
+# The installer of the release, and a look into its zip.
 have_cmd makensis || need+=(nsis)
+have_cmd unzip || need+=(unzip)
 have_cmd python3 || need+=(python3)
 have_cmd npm || need+=(npm)
 [ -f /usr/share/games/fortunes/fortunes ] || need+=(fortunes)
