@@ -1,7 +1,8 @@
 # Makes the release folder, its zip and what the installer script includes.
 #   cmake -DPRODUCT_DIR=... -DRELEASE_DIR=... -DZIP=... -DPROGRAMS=a|b -DDATA=c|d -P make_release.cmake
 # PROGRAMS and DATA name files of the program folder PRODUCT_DIR, | between names; each must
-# be there.
+# be there. A file of DATA that SHIPPED_DIR (data/) holds is taken from there: Lexora run from
+# the program folder (tools/run.sh) learns into its word lists and saves into its Lexora.ini.
 cmake_minimum_required(VERSION 3.16)
 foreach(var PRODUCT_DIR RELEASE_DIR ZIP PROGRAMS DATA)
   if(NOT DEFINED ${var} OR "${${var}}" STREQUAL "")
@@ -25,9 +26,14 @@ if(missing)
   string(REPLACE ";" ", " missing "${missing}")
   message(FATAL_ERROR "release: missing from ${PRODUCT_DIR}: ${missing}")
 endif()
+
 foreach(name ${PROGRAMS} ${DATA})
   get_filename_component(dir ${folder}/${name} DIRECTORY)
-  file(COPY ${PRODUCT_DIR}/${name} DESTINATION ${dir})
+  if(name IN_LIST DATA AND DEFINED SHIPPED_DIR AND EXISTS ${SHIPPED_DIR}/${name})
+    file(COPY ${SHIPPED_DIR}/${name} DESTINATION ${dir})
+  else()
+    file(COPY ${PRODUCT_DIR}/${name} DESTINATION ${dir})
+  endif()
 endforeach()
 
 # The zip holds the folder Lexora/ as it is: its Lexora.ini keeps the configuration in the

@@ -15,14 +15,16 @@ check() {
 }
 
 # release NAME INI FILES...: a program folder holding FILES and Lexora.ini with the text INI
-# (printf format), made into a release; the script's output in $tmp/NAME.out.
+# (printf format), made into a release; the script's output in $tmp/NAME.out. With $shipped
+# set, that folder holds the shipped data.
 release() {
   local name=$1 ini=$2 file; shift 2
   mkdir -p "$tmp/$name/product"
   for file in "$@"; do echo "$file" >"$tmp/$name/product/$file"; done
   printf "$ini" >"$tmp/$name/product/Lexora.ini"
   cmake -DPRODUCT_DIR="$tmp/$name/product" -DRELEASE_DIR="$tmp/$name/dist" -DZIP="$tmp/$name/dist/L.zip" \
-    "-DPROGRAMS=Lexora.exe|HOOKS.DLL" "-DDATA=A.TXT|Lexora.ini" -P "$script" >"$tmp/$name.out" 2>&1
+    "-DPROGRAMS=Lexora.exe|HOOKS.DLL" "-DDATA=A.TXT|Lexora.ini" ${shipped:+-DSHIPPED_DIR=$shipped} \
+    -P "$script" >"$tmp/$name.out" 2>&1
 }
 
 release missing '[Configuration]\r\nConfigPath=0\r\n' Lexora.exe A.TXT
@@ -37,6 +39,16 @@ check "its zip holds the folder Lexora" \
 check "the installer's file list removes what it installs" \
   [ "$(grep -c '^  File ' "$tmp/whole/dist/installer/files.nsh")" = 4 ] &&
   [ "$(grep -c 'LEXORA_DELETE' "$tmp/whole/dist/installer/files.nsh")" = 4 ]
+
+# A word list that Lexora learned into in the program folder: the release ships data/'s.
+shipped=$tmp/shipped
+mkdir -p "$shipped"
+printf 'shipped\r\n' >"$shipped/A.TXT"
+release learned '[Configuration]\r\nConfigPath=0\r\n' Lexora.exe HOOKS.DLL A.TXT
+check "a word list changed in the program folder makes a release" [ $? -eq 0 ]
+check "with the shipped word list" cmp -s "$shipped/A.TXT" "$tmp/learned/dist/Lexora/A.TXT"
+check "and the programs of the program folder" cmp -s "$tmp/learned/product/HOOKS.DLL" "$tmp/learned/dist/Lexora/HOOKS.DLL"
+unset shipped
 
 # The installer's Lexora.ini for each shipped one: shipped text | expected text.
 cases=(

@@ -55,13 +55,14 @@ check "the zip was built" [ -s "$zip" ]
 check "the installer was built" [ -s "$setup" ]
 check "the installer is a Windows program" eval '[ "$(head -c 2 "$setup")" = MZ ]'
 
-# What the zip must hold, under the folder Lexora/.
+# What the zip must hold, under the folder Lexora/: the help pages are what the program folder
+# has of them.
 programs="Lexora.exe Vocabank.dll HOOKS.DLL MARVANT.DLL TALVERO.exe"
 [ -f "$source/companions/lexipad/CMakeLists.txt" ] && programs="$programs LEXIPAD.EXE"
 expected=$( {
   printf '%s\n' $programs Lexora.ini
   (cd "$source/data" && ls -- ?.TXT)
-  [ -d "$source/data/help" ] && (cd "$source/data" && find help -type f)
+  [ -d "$build/Lexora/help" ] && (cd "$build/Lexora" && find help -type f)
 } | sed 's|^|Lexora/|' | sort)
 listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
 check "the zip holds exactly the programs, the word lists, Lexora.ini and help" [ "$expected" = "$listed" ] ||
@@ -70,8 +71,11 @@ check "the zip holds exactly the programs, the word lists, Lexora.ini and help" 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked"
-different=$(for f in $listed; do cmp -s "$unpacked/$f" "$build/$f" || echo "$f"; done)
-check "each file in the zip is the program folder's own" [ -z "$different" ] || echo "  differ: $different"
+# The word lists and Lexora.ini as data/ ships them (Lexora run from the program folder changes
+# them there), the rest as the build made it.
+shipped_or_built() { [ -f "$source/data/${1#Lexora/}" ] && echo "$source/data/${1#Lexora/}" || echo "$build/$1"; }
+different=$(for f in $listed; do cmp -s "$unpacked/$f" "$(shipped_or_built "$f")" || echo "$f"; done)
+check "each file in the zip is the shipped or built one" [ -z "$different" ] || echo "  differ: $different"
 mode=$(tr -d '\r' <"$unpacked/Lexora/Lexora.ini" | awk -F= '/^\[/ { s = $0 } s == "[Configuration]" && $1 == "ConfigPath" { print $2 }')
 check "the zip's Lexora.ini keeps the configuration in the program folder" [ "$mode" = 0 ]
 
