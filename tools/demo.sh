@@ -10,6 +10,7 @@ unset DISPLAY
 # A prefix of its own: a Wine server keeps to the display it started on.
 export LEXORA_WINEPREFIX=${LEXORA_DEMO_WINEPREFIX:-$(cd "$1" && pwd)/demo-wineprefix}
 source "$(dirname "$0")/../tests/e2e/lib/harness.sh"
+source "$(dirname "$0")/../tests/e2e-typing/editor_lib.sh"
 e2e_init demo "$1"
 out=${2:-$E2E_BUILD/demo}
 mkdir -p "$out"
@@ -23,11 +24,8 @@ cp -r "$E2E_PRODUCT" "$product"
 printf 'UseNumbers=1\r\nHowManyWords=7\r\n' >"$E2E_TMP/settings"
 sed -i "/^\[Settings\]/r $E2E_TMP/settings" "$product/Lexora.ini"
 
-editor_text() { e2e_probe text LexoraTestEditor; }
-text_is() { [ "$(editor_text)" = "$1" ]; }
-list_shown() { [ "$(e2e_probe visible LEXORA)" = visible ]; }
 # The list's entries, one a line, and the selected one's number (from 1; 0 for none).
-entries() { e2e_wine "$E2E_TESTBIN/listprobe.exe" | tail -n +2; }
+entry_lines() { e2e_wine "$E2E_TESTBIN/listprobe.exe" | tail -n +2; }
 selected() { e2e_wine "$E2E_TESTBIN/listprobe.exe" | head -1 | awk '{ print $2 + 1 }'; }
 shots=0
 # A picture of the editor and, when shown, the list, with a margin of 10 pixels.
@@ -46,7 +44,7 @@ shot() {
     echo "demo: $file"
 }
 
-e2e_start_typing "$product" 100 100 || exit 1
+start_typing "$product" 100 100 || exit 1
 
 # Types one word (a run of letters), taking it from the list once it is there. Sets `text` to
 # what the editor must now hold and `completed` to 1 when Lexora typed the rest and the space.
@@ -63,7 +61,7 @@ type_word() {
     e2e_wait_for 3000 text_is "$text$typed"
     # The list follows each key; a word on it is taken at once.
     e2e_wait_for 800 list_shown || continue
-    n=$(entries | grep -nixF -- "$word" | cut -d: -f1 | head -1)
+    n=$(entry_lines | grep -nixF -- "$word" | cut -d: -f1 | head -1)
     if [ -z "$n" ]; then
       # Typed out and not on the list: Escape puts the list away, or Space would take its entry.
       if [ "$typed" = "$word" ]; then

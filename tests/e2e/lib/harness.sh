@@ -28,9 +28,6 @@
 #   e2e_check WHAT COMMAND...     one check: passes when COMMAND succeeds (its stdout is dropped).
 #   e2e_eq WHAT EXPECTED ACTUAL   one check: passes when the two texts are equal.
 #   e2e_contains WHAT FILE LINE   one check: passes when FILE has a line equal to LINE.
-#   e2e_start_typing DIR X Y      starts DIR/Lexora.exe and, once it is up, the test editor at
-#                                 X Y, and clicks into it; sets lexora_pid and editor_pid.
-#                                 Says which did not start and fails.
 #   e2e_window_manager            starts openbox on the display (one check: it is up); it is
 #                                 stopped at the end with the rest.
 #   e2e_finish                    stops what was started, prints "e2e NAME: N passed, N failed"
@@ -142,17 +139,6 @@ e2e_start() {
 }
 
 e2e_running() { kill -0 "$1" 2>/dev/null; }
-
-e2e_start_typing() {
-  local dir=$1 x=$2 y=$3 wid
-  e2e_start lexora_pid "$dir/Lexora.exe"
-  e2e_wait_for 30000 eval 'e2e_probe command LEXORA 32790 && e2e_probe exists __winex11_standalone_tray' ||
-    { echo "e2e: Lexora did not start"; return 1; }
-  e2e_start editor_pid "$E2E_TESTBIN/testeditor.exe" "$x" "$y"
-  wid=$(e2e_xwindow "Lexora test editor" 20000) || { echo "e2e: the test editor did not start"; return 1; }
-  e2e_focus "$wid"
-  e2e_click $((x + 300)) $((y + 60))
-}
 
 e2e_stop() {
   local pid=$1 ms=${2:-5000}
