@@ -135,6 +135,8 @@ void PlaceFilledList(void) { Place(1); }
 
 void HideList(void) {
     g_typing.lookupDeferred = 0;
+    g_typing.predicting = 0;
+    g_typing.predictionDeferred = 0;
     g_typing.anchorPending = 1;
     g_typing.pageStart = 1;
     g_typing.typing = 0;
@@ -236,6 +238,7 @@ void OnClick(int button, int x, int y) {
         Inside(r, x, y))
         return;
     HideList();
+    g_typing.previousWord[0] = 0;   // the caret has likely moved: the word before is elsewhere
     g_typing.lastPrefix[0] = 0;
     g_typing.lastCompletion[0] = 0;
     g_typing.currentWord[0] = 0;

@@ -70,6 +70,15 @@ struct TypingState {
     int lookupDeferred;
     int deferredCaretX, deferredCaretY, deferredCaretHeight;
     char matches[MATCH_CAPACITY];
+    // The word finished before the one being typed (upper-case; empty after a mark, a line
+    // break, a move of the caret): it ranks the pages and names the likely next words.
+    // wordBeforeLast is the one before it, for an undone completion.
+    char previousWord[WORD_CAPACITY];
+    char wordBeforeLast[WORD_CAPACITY];
+    // The list shows only the likely next words (no letter typed yet): the number keys and a
+    // click choose; any other key puts them away and does what it does without a list.
+    int predicting;
+    int predictionDeferred;   // more keys were queued: the last of them shows them
     // Suggestion list.
     int caretX, caretY, caretHeight;
     // The caret events of the foreground window (caretWindow) report a caret; else the system's
@@ -117,6 +126,11 @@ int EngineTakesKey(int vk, int down);
 void LookUpCurrentWord(void);
 // The lookup a run of queued letters left to its last one, now.
 void EngineFlushLookup(void);
+// Whether the likely next words are offered (PredictNextWord, UseNumbers).
+int PredictionsOn(void);
+// After a finished word: the likely next words, when there are any; 1 when they show (or
+// wait for the queued keys).
+int ShowPredictions(void);
 // Timer ticks of the typing assistant (IDT_HIDE, the speech timers).
 void TypingTimerTick(int id);
 
