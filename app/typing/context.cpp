@@ -42,6 +42,7 @@ struct Model {
     std::vector<std::string> words;
     std::vector<std::vector<Successor>> next;   // by first word, most frequent first
     int pairs = 0;
+    int enabled = 1;
     int saving = 0;   // a configuration folder was given: learned pairs are saved there
     std::string configFolder, programFolder;
     std::unordered_map<uint64_t, uint32_t> pending;   // learned and not saved yet
@@ -284,6 +285,8 @@ void ContextUnload(void) {
 
 int ContextPairTotal(void) { return g_model.pairs; }
 
+void ContextSetEnabled(int on) { g_model.enabled = on != 0; }
+
 unsigned ContextPairCount(const char* first, const char* second) {
     std::string a;
     if (!Normal(first, &a)) return 0;
@@ -292,7 +295,7 @@ unsigned ContextPairCount(const char* first, const char* second) {
 
 void ContextLearnPair(const char* first, const char* second) {
     std::string a, b;
-    if (!Normal(first, &a) || !Normal(second, &b)) return;
+    if (!g_model.enabled || !Normal(first, &a) || !Normal(second, &b)) return;
     uint32_t x = IdOf(a), y = IdOf(b);
     Add(x, y, 1);
     g_model.pending[Key(x, y)]++;
@@ -320,7 +323,8 @@ void ContextFlush(void) {
 }
 
 void ContextRankMatches(const char* previous, const char* prefix, char* matches, int capacity) {
-    if (!previous || !previous[0] || !prefix[0] || prefix[0] == '-' || g_model.words.empty()) return;
+    if (!g_model.enabled || !previous || !previous[0] || !prefix[0] || prefix[0] == '-' || g_model.words.empty())
+        return;
     std::string before;
     if (!Normal(previous, &before)) return;
     int first = FindId(before);
@@ -363,7 +367,7 @@ void ContextRankMatches(const char* previous, const char* prefix, char* matches,
 int ContextPredict(const char* previous, char* out, int capacity, int count) {
     if (capacity > 0) out[0] = 0;
     std::string before;
-    if (!previous || !Normal(previous, &before)) return 0;
+    if (!g_model.enabled || !previous || !Normal(previous, &before)) return 0;
     int first = FindId(before);
     if (first < 0) return 0;
     int found = 0, checks = 0, length = 0;

@@ -20,8 +20,12 @@ enum {
 // Loads the configuration folder's pair file, else the program folder's; folders end with
 // their separator (either may be empty). Replaces what was loaded; returns the pairs loaded.
 int ContextLoad(const char* configFolder, const char* programFolder);
-// Forgets every pair (and anything not yet saved).
+// Forgets every pair (and anything not yet saved); learning, ranking and the next words work
+// again (see ContextSetEnabled).
 void ContextUnload(void);
+// Off: no pair is learned, no page ranked by the word before, no next word offered (tools
+// that measure what the word before is worth).
+void ContextSetEnabled(int on);
 int ContextPairTotal(void);
 
 // How often second followed first (case aside); 0 for words never seen together.

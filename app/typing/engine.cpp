@@ -440,7 +440,7 @@ void HandleKey(int vk, int scan, int down) {
             g_typing.predictionDeferred = 0;
             if (g_typing.predicting) HideList();
         }
-        if (!KeepsContext(vk)) g_typing.previousWord[0] = 0;
+        if (!KeepsContext(vk) && !g_typing.offeringSuffixes) g_typing.previousWord[0] = 0;
     }
     if (vk == VK_CODE_BACK && g_typing.controlDown) {
         // Editors delete the whole word: the word ends.

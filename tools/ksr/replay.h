@@ -69,6 +69,7 @@ struct KsrCounts {
     long marks = 0;         // spaces, punctuation and digits typed
     long choices = 0;       // number keys, arrows and completion keys
     long completions = 0;
+    long predictions = 0;   // of them, next words chosen before their first letter
     long fixes = 0;         // Backspaces for a space the completion or a mark added
     long dismissals = 0;    // End pressed so that Space or a digit is not taken as a choice
     long learnedLost = 0;   // words ended after a dismissal, so never learned
@@ -94,6 +95,11 @@ struct KsrSettings {
     int visibleEntries = 0;
     int blind = 0;            // the blind typist: every character typed, the list never looked at
     int shiftEarly = 0;       // Shift is let go before the key it shifts, as fast typists do
+    // The word before: the folder whose pair file is loaded ("" for none: pages ranked by the
+    // words' own order alone, no next words), and PredictNextWord.
+    std::string pairFolder;
+    int predictNextWord = 2;
+    int context = 1;   // 0: the word before takes no part at all, not even the pairs learned
 };
 
 // Replays text over a fresh fake desktop with the word files of the folder already given to

@@ -85,7 +85,8 @@ def main():
     parser.add_argument("--data", default="data", help="the shipped word lists")
     parser.add_argument("--out", required=True, help="the pair file to write")
     parser.add_argument("--min-count", type=int, default=2, help="pairs seen fewer times are dropped")
-    parser.add_argument("--fiction-out", help="also write the fiction samples as plain text here")
+    parser.add_argument("--fiction-out", help="also write the fiction samples as plain text into this folder,"
+                        " one file per category (ck.txt general fiction ... cr.txt humour)")
     args = parser.parse_args()
 
     words = vocabulary(args.data)
@@ -107,8 +108,9 @@ def main():
     print("pairs: %d samples, %d pairs seen, %d kept (count >= %d)" % (len(samples), len(counts), len(kept), args.min_count))
 
     if args.fiction_out:
-        with open(args.fiction_out, "w", encoding="latin-1") as f:
-            for name in sorted(n for n in os.listdir(folder) if FICTION.fullmatch(n)):
+        os.makedirs(args.fiction_out, exist_ok=True)
+        for name in sorted(n for n in os.listdir(folder) if FICTION.fullmatch(n)):
+            with open(os.path.join(args.fiction_out, name[:2] + ".txt"), "a", encoding="latin-1") as f:
                 f.write(plain_text(os.path.join(folder, name)) + "\n")
 
 
