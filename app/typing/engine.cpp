@@ -208,9 +208,17 @@ static void ChooseEntry(int vk, int down) {
     } else {
         have = ListBoxEntry(g_typing.selectedIndex, entry, sizeof entry);
     }
-    if (have)
+    if (have) {
         CompleteWith(entry, FROM_KEYBOARD);
-    else if (g_typing.justCompleted)
+    } else if (g_typing.predicting) {
+        // No next word has this number: the digit is text, as it is with no list.
+        HideList();
+        ClearCompletedFlags();   // the completion is no longer the last thing typed
+        g_typing.spaceAdded = 0;
+        g_typing.previousWord[0] = 0;
+        char digit[2] = {(char)vk, 0};
+        InjectKeys(digit);
+    } else if (g_typing.justCompleted)
         OfferSuffixes(FROM_KEYBOARD);
 }
 
