@@ -20,7 +20,7 @@
 #include "shared/text.h"
 #include "store/vocabank.h"
 
-ContextMix g_contextMix = {0.6, 2.0, 1.0};
+ContextMix g_contextMix = {0.8, 3.0, 1.0, 32};
 
 namespace {
 
@@ -203,14 +203,31 @@ int EqualNoCase(const char* a, const char* b) {
     return *a == *b;
 }
 
+// The store's entries for words it held lately: a lookup each would cost more than the rest
+// of a key. Kept for STORE_MEMORY_MS by the keys' clock; a word deleted here is asked again
+// at once. A word it lacks is asked again every time: a worker may be adding it right now.
+enum { STORE_MEMORY_MS = 10000 };
+std::unordered_map<std::string, std::string> g_storeWords;
+unsigned g_storeWordsSince;
+
 // The store's entry for word (as the store writes it), when the store holds the word: the
 // pairs may name a word the user has deleted since.
 int StoreEntry(const std::string& word, char* entry, int capacity) {
+    if (g_typing.eventTime - g_storeWordsSince >= (unsigned)STORE_MEMORY_MS) {
+        g_storeWords.clear();
+        g_storeWordsSince = g_typing.eventTime;
+    }
+    auto known = g_storeWords.find(word);
+    if (known != g_storeWords.end()) {
+        CopyBounded(entry, capacity, known->second.c_str());
+        return !known->second.empty();
+    }
     char matches[MATCH_CAPACITY];
     if (!GetWordList(word.c_str(), MATCH_COUNT, 0, matches, sizeof matches, nullptr)) return 0;
     char field[ENTRY_CAPACITY];
     for (int n = 1; ListField(matches, n, field, sizeof field) > 0; n++) {
         if (EqualNoCase(field, word.c_str())) {
+            g_storeWords[word] = field;
             CopyBounded(entry, capacity, field);
             return 1;
         }
@@ -281,9 +298,16 @@ int ContextLoad(const char* configFolder, const char* programFolder) {
 void ContextUnload(void) {
     CollectSave(1);
     g_model = Model{};
+    g_storeWords.clear();
 }
 
 int ContextPairTotal(void) { return g_model.pairs; }
+
+void ContextStoreChanged(const char* word) {
+    std::string w;
+    if (word && Normal(word, &w)) g_storeWords.erase(w);
+    else g_storeWords.clear();
+}
 
 void ContextSetEnabled(int on) { g_model.enabled = on != 0; }
 
@@ -297,8 +321,9 @@ void ContextLearnPair(const char* first, const char* second) {
     std::string a, b;
     if (!g_model.enabled || !Normal(first, &a) || !Normal(second, &b)) return;
     uint32_t x = IdOf(a), y = IdOf(b);
-    Add(x, y, 1);
-    g_model.pending[Key(x, y)]++;
+    uint32_t step = g_contextMix.learnStep > 0 ? (uint32_t)g_contextMix.learnStep : 1;
+    Add(x, y, step);
+    g_model.pending[Key(x, y)] += step;
     if (++g_model.pendingPairs < CONTEXT_SAVE_EVERY) return;
     if (!PrepareSave()) return;
     g_model.job.thread = DeskStartThread(SaveWorker, &g_model.job);
@@ -372,7 +397,7 @@ int ContextPredict(const char* previous, char* out, int capacity, int count) {
     if (first < 0) return 0;
     int found = 0, checks = 0, length = 0;
     for (const Successor& s : g_model.next[first]) {
-        // Each check is a lookup: a few more than the page, for words the user deleted.
+        // Each check may be a lookup: a few more than the page, for words the user deleted.
         if (found >= count || checks >= count + 4) break;
         checks++;
         char entry[ENTRY_CAPACITY];

@@ -39,13 +39,17 @@ void ContextFlush(void);
 // before: score = (1 - w) * rank share + w * pair share, w = weight * S / (S + evidence),
 // S the pair counts of the page's words after the word before; the rank share of the r-th
 // word (from 0) falls as 1 / (r + 1)^rankPower.
-struct ContextMix { double weight, evidence, rankPower; };
+// A pair typed counts learnStep times (the shipped counts are a corpus's).
+struct ContextMix { double weight, evidence, rankPower; int learnStep; };
 extern ContextMix g_contextMix;
 
 // Reorders the store's lookup result for prefix ("w,w,,": the fields keep their number) by the
 // mix after previous. A one-letter prefix keeps one word for each second letter: a word that
 // often follows previous takes its group's place when the store has it.
 void ContextRankMatches(const char* previous, const char* prefix, char* matches, int capacity);
+// A word was added to the store or deleted from it (null: any words): the next words ask the
+// store about it again rather than remember its answer.
+void ContextStoreChanged(const char* word);
 // The likely next words after previous that the store holds, best first, as "w,w,": at most
 // count of them; returns how many.
 int ContextPredict(const char* previous, char* out, int capacity, int count);

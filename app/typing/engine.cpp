@@ -440,7 +440,8 @@ void HandleKey(int vk, int scan, int down) {
     // Only a number key chooses one of the next words; other keys let go while they show were
     // pressed before them, and mean nothing to them.
     if (!isDown && g_typing.predicting && vk != g_typing.choiceKeyDown) return;
-    if (isDown) {
+    // Modifiers of every kind (an application may inject plain Shift, 16) change nothing here.
+    if (isDown && !IsModifierKey(vk) && !(vk >= VK_CODE_SHIFT && vk <= VK_CODE_MENU)) {
         int choice = vk >= '0' && vk <= '9' && vk != g_settings.LexoraKey && g_settings.UseNumbers &&
                      !ShiftHoldOffAt(g_typing.eventTime);
         if (!choice || !g_typing.predicting) {

@@ -1,14 +1,7 @@
 // The simulated desktop behind the typing assistant's core (see fake_desktop.h).
 #include "app/typing/fake_desktop.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "app/state/program_state.h"
 #include "app/state/settings.h"
@@ -467,63 +460,3 @@ int DeskReadTextSetting(const char* name, const char* fallback, char* out, int c
     return CopyBounded(out, capacity, fallback);
 }
 
-long DeskReadFile(const char* path, char** data) {
-    *data = nullptr;
-    FILE* f = fopen(path, "rb");
-    if (!f) return -1;
-    std::string text;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    int failed = ferror(f);
-    fclose(f);
-    if (failed) return -1;
-    *data = (char*)malloc(text.size() + 1);
-    if (!*data) return -1;
-    memcpy(*data, text.data(), text.size());
-    (*data)[text.size()] = 0;
-    return (long)text.size();
-}
-
-int DeskReplaceFile(const char* path, const char* data, long length) {
-    std::string temporary = std::string(path) + ".new";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return 0;
-    int fail = g_fake.replaceFailures > 0;
-    if (fail) g_fake.replaceFailures--;
-    long want = fail ? length / 2 : length;
-    long done = 0;
-    while (done < want) {
-        ssize_t n = write(fd, data + done, (size_t)(want - done));
-        if (n <= 0) break;
-        done += n;
-    }
-    int ok = !fail && done == length && fsync(fd) == 0;
-    if (close(fd) != 0) ok = 0;
-    if (ok && rename(temporary.c_str(), path) == 0) {
-        g_fake.replacements++;
-        return 1;
-    }
-    unlink(temporary.c_str());
-    return 0;
-}
-
-void* DeskLockFile(const char* path) {
-    int fd = open(path, O_RDWR | O_CREAT, 0644);
-    if (fd < 0) return 0;
-    for (int tries = 0; flock(fd, LOCK_EX | LOCK_NB) != 0; tries++) {
-        if (tries >= 200) {
-            close(fd);
-            return 0;
-        }
-        usleep(10000);
-    }
-    return (void*)(long)(fd + 1);
-}
-
-void DeskUnlockFile(void* lock) {
-    if (!lock) return;
-    int fd = (int)(long)lock - 1;
-    flock(fd, LOCK_UN);
-    close(fd);
-}

@@ -44,6 +44,7 @@ void Learn(char* word) {
     if (!MayLearn()) return;
     if (!isWord) return;
     if (before[0]) ContextLearnPair(before, word);
+    ContextStoreChanged(word);
     for (int i = 0; i < LEARN_SLOT_COUNT; i++) {
         if (!g_typing.slots[i].thread) {
             StartWorker(&g_typing.slots[i], word);

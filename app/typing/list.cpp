@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/state/settings.h"
+#include "app/typing/context.h"
 #include "app/typing/desktop.h"
 #include "app/typing/typing_core.h"
 #include "app/typing/speech.h"
@@ -297,6 +298,7 @@ void DeleteMenuEntry(void) {
     char entry[ENTRY_CAPACITY];
     int length = DeskListText(g_typing.menuIndex, entry, sizeof entry);
     if (length >= 0 && length < 260) DeleteWord(entry);
+    ContextStoreChanged(entry);
     LookUpCurrentWord();
     if (FillPage(1, PageSize()) > 0) {
         g_typing.selectedIndex = 0;

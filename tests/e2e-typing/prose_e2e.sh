@@ -46,7 +46,7 @@ if [ -z "$ksr" ]; then
 fi
 # One run over the program folder's own word lists; prints its line of the table. The
 # typist lets Shift go before the key it shifts, as a person typing at this pace does.
-run_ksr() { "$ksr" --data "$E2E_PRODUCT" --shift-early "$@" "$prose" | tail -n +6; }
+run_ksr() { "$ksr" --data "$E2E_PRODUCT" --shift-early "$@" "$prose" | tail -n 1; }
 
 has_pass() { [[ " $passes " == *" $1 "* ]]; }
 for keys in blind attentive; do
@@ -186,9 +186,13 @@ ends_with() {
 entries_of() { tr -d '\r' <"$1" 2>/dev/null | tail -n +4 | sed -E 's/ [0-9]+$//' | tr 'A-Z' 'a-z' | LC_ALL=C sort -u; }
 new_entries() {
   local f
-  for f in "$product"/*.TXT; do
+  for f in "$product"/?.TXT; do
     LC_ALL=C comm -13 <(entries_of "$E2E_PRODUCT/${f##*/}") <(entries_of "$f")
   done | LC_ALL=C sort -u
+}
+# The word pairs the pass taught it that the shipped pair file lacks ("first second").
+new_pairs() {
+  LC_ALL=C comm -13 <(entries_of "$E2E_PRODUCT/PAIRS.TXT") <(entries_of "$product/PAIRS.TXT")
 }
 # The prose's words: what lies between spaces, without the marks before and after it.
 prose_words=$(tr ' ' '\n' <<<"$prose_text" | sed -E 's/^[^A-Za-z0-9]+//; s/[^A-Za-z0-9]+$//' | tr 'A-Z' 'a-z' |
@@ -202,6 +206,13 @@ check_word_files() {
     "$(grep '[^a-z]' <<<"$learned" | LC_ALL=C comm -23 - <(grep '[^a-z]' <<<"$prose_words") | paste -sd' ')"
   e2e_eq "$1: every new entry is a word of the prose" "" \
     "$(LC_ALL=C comm -23 <(grep . <<<"$learned") <(echo "$prose_words") | paste -sd' ')"
+  # Pairs are learned where words are, at exit at the latest: of words of the prose only.
+  local pairs
+  pairs=$(new_pairs)
+  echo "  new pairs: $(wc -l <<<"$pairs")"
+  e2e_check "$1: the pair file learned pairs of the prose" [ -n "$pairs" ]
+  e2e_eq "$1: every new pair is of words of the prose" "" \
+    "$(tr ' ' '\n' <<<"$pairs" | grep . | LC_ALL=C sort -u | LC_ALL=C comm -23 - <(echo "$prose_words") | paste -sd' ')"
 }
 
 # --- (a) into Notepad: first, before the test editor runs (its caret going away as Notepad

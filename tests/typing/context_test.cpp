@@ -40,7 +40,15 @@ protected:
         TypingTest::SetUp();
         WriteWordFile("T.TXT", kT, 7);
         WriteWordFile("I.TXT", kI, 2);
+        // A pair typed counts one here, so that the counts read as the typings.
+        mix_ = g_contextMix;
+        g_contextMix.learnStep = 1;
     }
+    void TearDown() override {
+        g_contextMix = mix_;
+        TypingTest::TearDown();
+    }
+    ContextMix mix_;
     // A fresh desktop with number keys and the pairs "if they" (9) and "if that" (3) learned,
     // and the same after "xq", a word the store lacks (no list, so Space completes nothing).
     void Fresh(int predict = 2) {

@@ -41,7 +41,8 @@ static void Usage(void) {
             "  --context MODE   the word before: on (default: pages ranked by it and the next\n"
             "                   words offered, PredictNextWord 2), rank (ranked only), off\n"
             "                   (no word pairs: the words' own order)\n"
-            "  --mix W,E,P      how the ranking mixes the pairs in (see app/typing/context.h)\n"
+            "  --mix W,E,P[,S]  how the ranking mixes the pairs in, and what a pair typed counts\n"
+            "                   (see app/typing/context.h)\n"
             "  --blind          the blind typist: types every character, never looks at the list;\n"
             "                   prints where the document differs from the text and from what the\n"
             "                   engine's rules should give\n"
@@ -293,8 +294,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (a == "--mix" && more) {
-            if (sscanf(argv[++i], "%lf,%lf,%lf", &g_contextMix.weight, &g_contextMix.evidence,
-                       &g_contextMix.rankPower) != 3) {
+            if (sscanf(argv[++i], "%lf,%lf,%lf,%d", &g_contextMix.weight, &g_contextMix.evidence,
+                       &g_contextMix.rankPower, &g_contextMix.learnStep) < 3) {
                 Usage();
                 return 2;
             }
@@ -350,9 +351,9 @@ int main(int argc, char** argv) {
            share.words ? 100.0 * share.known / share.words : 0.0);
     printf("ceiling (first letter, then the word at once): %.2f%%\n", 100.0 * KsrSavings(ceiling, (long)text.size()));
     printf("line breaks are typed as spaces\n");
-    printf("the word before: %s (mix %g, %g, %g)\n",
+    printf("the word before: %s (mix %g, %g, %g, %d)\n",
            g_context == 2 ? "pages ranked by it, next words offered" : g_context ? "pages ranked by it" : "off",
-           g_contextMix.weight, g_contextMix.evidence, g_contextMix.rankPower);
+           g_contextMix.weight, g_contextMix.evidence, g_contextMix.rankPower, g_contextMix.learnStep);
     std::vector<KsrSettings> runs;
     one.minLearnLength = minLearn;
     one.suffixUser = suffixUser;
