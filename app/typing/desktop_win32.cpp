@@ -10,6 +10,7 @@
 #include "app/typing/desktop.h"
 #include "app/typing/typing_win32.h"
 #include "app/typing/desktop_win32.h"
+#include "app/typing/file_lock_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
 
@@ -502,18 +503,6 @@ int DeskReplaceFile(const char* path, const char* data, long length) {
     return ok ? 1 : 0;
 }
 
-void* DeskLockFile(const char* path) {
-    // Open with no sharing: another process gets a sharing violation until it is closed, and
-    // the system closes it when a holder dies.
-    for (int tries = 0; tries < 200; tries++) {
-        HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-        if (file != INVALID_HANDLE_VALUE) return (void*)file;
-        if (GetLastError() != ERROR_SHARING_VIOLATION) return 0;
-        Sleep(10);
-    }
-    return 0;
-}
+void* DeskLockFile(const char* path) { return LockFileAlone(path); }
 
-void DeskUnlockFile(void* lock) {
-    if (lock) CloseHandle((HANDLE)lock);
-}
+void DeskUnlockFile(void* lock) { UnlockFileAlone(lock); }

@@ -8,25 +8,15 @@
 #include "app/typing/fake_desktop.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "app/typing/file_lock_win32.h"
 
 static int PutInPlace(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-void* DeskLockFile(const char* path) {
-    for (int tries = 0; tries < 200; tries++) {
-        HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-        if (file != INVALID_HANDLE_VALUE) return (void*)file;
-        if (GetLastError() != ERROR_SHARING_VIOLATION) return 0;
-        Sleep(10);
-    }
-    return 0;
-}
+void* DeskLockFile(const char* path) { return LockFileAlone(path); }
 
-void DeskUnlockFile(void* lock) {
-    if (lock) CloseHandle((HANDLE)lock);
-}
+void DeskUnlockFile(void* lock) { UnlockFileAlone(lock); }
 #else
 #include <fcntl.h>
 #include <sys/file.h>

@@ -18,18 +18,11 @@ namespace {
 const char* const kT[] = {"the 100", "then 50", "they 40", "this 30", "that 20", "to 80", "time 30"};
 const char* const kI[] = {"if 60", "it 50"};
 
-struct Step { int vk, down; };
+typedef KeyStep Step;
 
-// The events of typing text (capitals with Shift), keys one after the other.
 void AddKeys(std::vector<Step>& steps, const char* text) {
-    for (const char* p = text; *p; p++) {
-        int key = FakeUsKey((unsigned char)*p);
-        if (key < 0) continue;
-        if (key & 0x100) steps.push_back({VK_CODE_LSHIFT, 1});
-        steps.push_back({key & 0xFF, 1});
-        steps.push_back({key & 0xFF, 0});
-        if (key & 0x100) steps.push_back({VK_CODE_LSHIFT, 0});
-    }
+    std::vector<Step> more = KeyEvents(text);
+    steps.insert(steps.end(), more.begin(), more.end());
 }
 
 }  // namespace
