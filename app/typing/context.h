@@ -16,6 +16,8 @@ enum {
 // program folder (the shipped counts, copied in where the configuration folder has none).
 #define CONTEXT_FILE_NAME "PAIRS.TXT"
 #define CONTEXT_LOCK_NAME "PAIRS.LCK"
+// The word before a sentence's first word: the pairs ". the" count sentences that begin so.
+#define CONTEXT_SENTENCE_START "."
 
 // Loads the configuration folder's pair file, else the program folder's; folders end with
 // their separator (either may be empty). Replaces what was loaded; returns the pairs loaded.

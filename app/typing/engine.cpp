@@ -57,6 +57,11 @@ int ShowPredictions(void) {
     }
     char words[MATCH_CAPACITY];
     if (ContextPredict(g_typing.previousWord, words, sizeof words, PageSize()) == 0) return 0;
+    if (strcmp(g_typing.previousWord, CONTEXT_SENTENCE_START) == 0) {
+        // A sentence's first word, with its capital.
+        for (char* p = words; *p; p++)
+            if ((p == words || p[-1] == ',') && *p >= 'a' && *p <= 'z') *p = (char)(*p - 32);
+    }
     CopyText(g_typing.matches, words);
     FindCaret();
     AnchorAtCaret();   // anchorPending stays: the next word anchors its own list
@@ -237,7 +242,11 @@ static void WordEndingKey(int vk, int down) {
 }
 
 static void Punctuation(int vk, int down, int shifted) {
-    if (!DeskWindowVisible(DESK_MAIN_WINDOW) && !g_typing.justCompleted) return;
+    int sentenceEnd = shifted ? (vk == VK_CODE_SLASH || vk == VK_CODE_1) : vk == VK_CODE_PERIOD;
+    if (!DeskWindowVisible(DESK_MAIN_WINDOW) && !g_typing.justCompleted) {
+        if (down && g_typing.currentWord[0]) g_typing.markAfterWord = sentenceEnd ? MARK_SENTENCE : MARK_CLAUSE;
+        return;
+    }
     if (down) return;
     g_typing.suffixCompleted = 0;
     HideList();
@@ -248,6 +257,11 @@ static void Punctuation(int vk, int down, int shifted) {
         g_typing.spaceAdded = 1;
     }
     g_typing.justCompleted = 0;
+    // A sentence ends: after the space typed for it, the words that begin sentences.
+    if (sentenceEnd && g_typing.spaceAdded) {
+        CopyText(g_typing.previousWord, CONTEXT_SENTENCE_START);
+        ShowPredictions();
+    }
 }
 
 static void Backspace(int down) {
@@ -380,6 +394,7 @@ static void OrdinaryKey(int vk, int scan, int down) {
             if (IsWordByte((unsigned char)ch) && OnlyMarks(g_typing.currentWord)) g_typing.currentWord[0] = 0;
             char one[2] = {(char)ch, 0};
             AppendText(g_typing.currentWord, one);   // a full word drops the character
+            if (IsWordByte((unsigned char)ch)) g_typing.markAfterWord = 0;   // the word goes on
         }
         LookupAndShow();
         return;

@@ -29,18 +29,25 @@ void Learn(char* word) {
     // Marks typed after a word ("yes)", "warning:") are no part of it: the store would keep
     // them as words of their own.
     int length = (int)strlen(word);
-    int marked = 0;
+    int marked = 0, sentenceEnd = 0;
     while (length > 0 && !IsWordByte((unsigned char)word[length - 1])) {
-        word[--length] = 0;
+        char mark = word[--length];
+        sentenceEnd |= mark == '.' || mark == '?' || mark == '!';
+        word[length] = 0;
         marked = 1;
     }
+    // Or a mark the engine let through without making it part of the word.
+    if (g_typing.markAfterWord) marked = 1;
+    if (g_typing.markAfterWord == MARK_SENTENCE) sentenceEnd = 1;
+    g_typing.markAfterWord = 0;
     DeskUpperCase(word);
     int isWord = word[0] >= 'A' && word[0] <= 'Z';   // not digits, suffixes, marks, accents, nothing
     char before[WORD_CAPACITY];
     CopyText(before, g_typing.previousWord);
     CopyText(g_typing.wordBeforeLast, before);
-    // A mark after the word ends a clause or a sentence: the next word starts afresh.
-    CopyText(g_typing.previousWord, isWord && !marked ? word : "");
+    // A mark after the word ends a clause (the next word starts afresh) or a sentence (the next
+    // word is a sentence's first).
+    CopyText(g_typing.previousWord, isWord && !marked ? word : isWord && sentenceEnd ? CONTEXT_SENTENCE_START : "");
     if (!MayLearn()) return;
     if (!isWord) return;
     if (before[0]) ContextLearnPair(before, word);

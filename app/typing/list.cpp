@@ -138,6 +138,7 @@ void HideList(void) {
     g_typing.lookupDeferred = 0;
     g_typing.predicting = 0;
     g_typing.predictionDeferred = 0;
+    g_typing.markAfterWord = 0;
     g_typing.anchorPending = 1;
     g_typing.pageStart = 1;
     g_typing.typing = 0;

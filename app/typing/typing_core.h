@@ -18,6 +18,7 @@ enum {
 };
 
 enum CompletionSource { FROM_KEYBOARD = 1, FROM_MOUSE = 2 };
+enum { MARK_CLAUSE = 1, MARK_SENTENCE = 2 };
 
 // How long after Shift is let go the number keys still type digits.
 enum { SHIFT_HOLD_OFF_MS = 300 };
@@ -78,6 +79,9 @@ struct TypingState {
     // The list shows only the likely next words (no letter typed yet): the number keys and a
     // click choose; any other key puts them away and does what it does without a list.
     int predicting;
+    // A mark the engine let through after the word being typed, no list being on show:
+    // MARK_CLAUSE (, ;) or MARK_SENTENCE (. ? !). The word before the next one goes with it.
+    int markAfterWord;
     int predictionDeferred;   // more keys were queued: the last of them shows them
     // Suggestion list.
     int caretX, caretY, caretHeight;

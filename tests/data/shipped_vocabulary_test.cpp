@@ -455,7 +455,8 @@ TEST(ShippedPairs, HoldTheCommonPairsOfShippedWordsInTheDocumentedFormat) {
         ASSERT_NE(std::string::npos, b) << line;
         std::string first = line.substr(0, a), second = line.substr(a + 1, b - a - 1), count = line.substr(b + 1);
         ASSERT_EQ(std::string::npos, count.find_first_not_of("0123456789")) << line;
-        EXPECT_EQ(1u, all.count(first)) << line;
+        // "." stands for a sentence's end: its pairs count the words that begin sentences.
+        EXPECT_TRUE(first == "." || all.count(first) == 1) << line;
         EXPECT_EQ(1u, all.count(second)) << line;
         EXPECT_EQ(0u, blocked.count(Sha256Hex(first + " " + second))) << "offensive phrase: " << line;
         EXPECT_EQ(0u, pairs.count(first + " " + second)) << "twice: " << line;
@@ -463,6 +464,6 @@ TEST(ShippedPairs, HoldTheCommonPairsOfShippedWordsInTheDocumentedFormat) {
     }
     EXPECT_EQ(2, comments);
     EXPECT_GE(pairs.size(), 20000u);
-    for (const char* common : {"of the", "in the", "it is", "to be", "there is", "united states"})
+    for (const char* common : {"of the", "in the", "it is", "to be", "there is", "united states", ". the", ". it"})
         EXPECT_GE(pairs[common], 50) << common;
 }

@@ -345,3 +345,29 @@ TEST_F(ContextTest, TheProgramFoldersPairsServeUntilTheConfigurationFolderHasIts
     ContextFlush();
     EXPECT_EQ(PairFile(), "; shipped\r\nif it 4\r\nif they 1\r\n");
 }
+
+TEST_F(ContextTest, AfterASentenceTheWordsThatBeginSentencesShowWithTheirCapital) {
+    struct Case { const char* typed; int choice; const char* list; const char* document; } cases[] = {
+        {"xq. ", '1', "The,It,", "xq. The "},   // the mark typed into a word with no list
+        {"if.", '2', "The,It,", "if. It "},     // the list puts the space after the mark
+        {"if?", '2', "The,It,", "if? It "},
+        {"xq, ", 0, "", "xq, "},                // a clause goes on: no word before
+        {"if;", 0, "", "if; "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Fresh();
+        for (int i = 0; i < 5; i++) ContextLearnPair(CONTEXT_SENTENCE_START, "THE");
+        for (int i = 0; i < 2; i++) ContextLearnPair(CONTEXT_SENTENCE_START, "IT");
+        FakeType(c.typed);
+        EXPECT_EQ(List(), c.list);
+        if (!c.choice) {
+            EXPECT_EQ(Document(), c.document);
+            continue;
+        }
+        FakeAdvance(SHIFT_HOLD_OFF_MS);   // after "?", the number keys choose again
+        FakePress(c.choice);
+        EXPECT_EQ(Document(), c.document);
+        EXPECT_EQ(ContextPairCount(CONTEXT_SENTENCE_START, c.choice == '1' ? "the" : "it"), c.choice == '1' ? 6u : 3u);
+    }
+}

@@ -394,12 +394,15 @@ static int TryCompletion(Replay& r, int p) {
 // costs less than typing it. A word the text has with a capital is not taken in lower case.
 static int TryPrediction(Replay& r, int p) {
     const std::string& text = *r.text;
-    if (!g_typing.predicting || !g_settings.UseNumbers || !KsrIsWordStart(text, p) || (text[p] >= 'A' && text[p] <= 'Z'))
-        return 0;
+    if (!g_typing.predicting || !g_settings.UseNumbers || !KsrIsWordStart(text, p)) return 0;
     int end = KsrWordEnd(text, p);
     std::vector<std::string> page;
     int visible = VisibleEntries(r, DeskListCount());
-    for (int i = 0; i < visible; i++) page.push_back(ListEntry(i));
+    for (int i = 0; i < visible; i++) {
+        std::string entry = ListEntry(i);
+        int upper = text[p] >= 'A' && text[p] <= 'Z';
+        page.push_back(upper == (entry[0] >= 'A' && entry[0] <= 'Z') ? entry : "");
+    }
     KsrAction action = KsrChoose(text, p, p, end, page, 1, 1);
     if (action.kind != KSR_NUMBER) return 0;
     Trace("predicted", text, p);
