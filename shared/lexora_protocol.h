@@ -48,7 +48,8 @@ enum {
     IDT_SPEAK_NEXT = 1006,
     IDT_SHIFT_RELEASE = 1008,
     IDT_SETTINGS_HOTKEY = 1011,
-    IDT_WINDOW_CHANGES = 1012   // window changes waiting for a modifier key to be let go
+    IDT_WINDOW_CHANGES = 1012,  // window changes waiting for a modifier key to be let go
+    IDT_PREDICT = 1013          // the next words show once the keyboard rests
 };
 
 // Command ids of the main window.

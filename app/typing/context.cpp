@@ -389,6 +389,13 @@ void ContextRankMatches(const char* previous, const char* prefix, char* matches,
     memcpy(matches, out.c_str(), out.size() + 1);
 }
 
+int ContextHasNextWords(const char* previous) {
+    std::string before;
+    if (!g_model.enabled || !previous || !Normal(previous, &before)) return 0;
+    int first = FindId(before);
+    return first >= 0 && !g_model.next[first].empty();
+}
+
 int ContextPredict(const char* previous, char* out, int capacity, int count) {
     if (capacity > 0) out[0] = 0;
     std::string before;

@@ -52,6 +52,8 @@ void ContextRankMatches(const char* previous, const char* prefix, char* matches,
 // A word was added to the store or deleted from it (null: any words): the next words ask the
 // store about it again rather than remember its answer.
 void ContextStoreChanged(const char* word);
+// Whether any word ever followed previous (no lookup of the store).
+int ContextHasNextWords(const char* previous);
 // The likely next words after previous that the store holds, best first, as "w,w,": at most
 // count of them; returns how many.
 int ContextPredict(const char* previous, char* out, int capacity, int count);

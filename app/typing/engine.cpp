@@ -48,15 +48,22 @@ int PredictionsOn(void) {
 }
 
 int ShowPredictions(void) {
-    g_typing.predictionDeferred = 0;
-    if (!PredictionsOn() || !g_typing.previousWord[0]) return 0;
-    if (g_typing.moreKeysQueued) {
-        // The next key is there already: a letter would put them away at once.
-        g_typing.predictionDeferred = 1;
-        return 1;
-    }
+    g_typing.predictionPending = 0;
+    DeskKillTimer(IDT_PREDICT);
+    if (!PredictionsOn() || !g_typing.previousWord[0] || !ContextHasNextWords(g_typing.previousWord)) return 0;
+    g_typing.predictionPending = 1;
+    DeskSetTimer(IDT_PREDICT, PREDICTION_DELAY_MS);
+    return 1;
+}
+
+// IDT_PREDICT: the keyboard rested after the word.
+static void ShowPendingPredictions(void) {
+    DeskKillTimer(IDT_PREDICT);
+    if (!g_typing.predictionPending) return;
+    g_typing.predictionPending = 0;
+    if (!PredictionsOn() || !g_typing.previousWord[0]) return;
     char words[MATCH_CAPACITY];
-    if (ContextPredict(g_typing.previousWord, words, sizeof words, PageSize()) == 0) return 0;
+    if (ContextPredict(g_typing.previousWord, words, sizeof words, PageSize()) == 0) return;
     if (strcmp(g_typing.previousWord, CONTEXT_SENTENCE_START) == 0) {
         // A sentence's first word, with its capital.
         for (char* p = words; *p; p++)
@@ -65,7 +72,7 @@ int ShowPredictions(void) {
     CopyText(g_typing.matches, words);
     FindCaret();
     AnchorAtCaret();   // anchorPending stays: the next word anchors its own list
-    if (FillPage(1, PageSize()) == 0) return 0;
+    if (FillPage(1, PageSize()) == 0) return;
     g_typing.pageStart = 1;
     g_typing.selectedIndex = 0;
     PlaceFilledList();
@@ -73,7 +80,6 @@ int ShowPredictions(void) {
     g_typing.remainder[0] = 0;
     DeskShowWindow(DESK_INLINE_WINDOW, 0);
     g_typing.predicting = 1;
-    return 1;
 }
 
 static int OnlyMarks(const char* word);
@@ -171,7 +177,6 @@ static void LookupAndShow(void) {
 }
 
 void EngineFlushLookup(void) {
-    if (g_typing.predictionDeferred) ShowPredictions();
     if (!g_typing.lookupDeferred) return;
     g_typing.lookupDeferred = 0;
     LookupAndShowAt(g_typing.deferredCaretX, g_typing.deferredCaretY, g_typing.deferredCaretHeight);
@@ -461,7 +466,10 @@ void HandleKey(int vk, int scan, int down) {
                      !ShiftHoldOffAt(g_typing.eventTime);
         if (!choice || !g_typing.predicting) {
             // Any other key finds no list: it does what it does without one.
-            g_typing.predictionDeferred = 0;
+            if (g_typing.predictionPending) {
+                g_typing.predictionPending = 0;
+                DeskKillTimer(IDT_PREDICT);
+            }
             if (g_typing.predicting) HideList();
         }
         if (!KeepsContext(vk) && !g_typing.offeringSuffixes) g_typing.previousWord[0] = 0;
@@ -557,6 +565,7 @@ void TypingTimerTick(int id) {
         HideList();
         g_typing.previousWord[0] = 0;   // the caret went away: another field, likely
         break;
+    case IDT_PREDICT: ShowPendingPredictions(); break;
     case IDT_SPEAK_RETRY:
     case IDT_SPEAK_NEXT: SpeechTimerTick(id); break;
     default: break;

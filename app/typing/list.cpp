@@ -137,7 +137,8 @@ void PlaceFilledList(void) { Place(1); }
 void HideList(void) {
     g_typing.lookupDeferred = 0;
     g_typing.predicting = 0;
-    g_typing.predictionDeferred = 0;
+    g_typing.predictionPending = 0;
+    DeskKillTimer(IDT_PREDICT);
     g_typing.markAfterWord = 0;
     g_typing.anchorPending = 1;
     g_typing.pageStart = 1;

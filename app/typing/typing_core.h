@@ -22,6 +22,9 @@ enum { MARK_CLAUSE = 1, MARK_SENTENCE = 2 };
 
 // How long after Shift is let go the number keys still type digits.
 enum { SHIFT_HOLD_OFF_MS = 300 };
+// How long the keyboard rests after a word before the next words show: a typist who goes
+// on typing never has a list put up and taken down between words.
+enum { PREDICTION_DELAY_MS = 150 };
 
 struct LearnSlot {
     void* thread;          // set from the first start on; stays set after the worker ends
@@ -82,7 +85,7 @@ struct TypingState {
     // A mark the engine let through after the word being typed, no list being on show:
     // MARK_CLAUSE (, ;) or MARK_SENTENCE (. ? !). The word before the next one goes with it.
     int markAfterWord;
-    int predictionDeferred;   // more keys were queued: the last of them shows them
+    int predictionPending;   // they show when IDT_PREDICT fires: no key came meanwhile
     // Suggestion list.
     int caretX, caretY, caretHeight;
     // The caret events of the foreground window (caretWindow) report a caret; else the system's
@@ -132,8 +135,8 @@ void LookUpCurrentWord(void);
 void EngineFlushLookup(void);
 // Whether the likely next words are offered (PredictNextWord, UseNumbers).
 int PredictionsOn(void);
-// After a finished word: the likely next words, when there are any; 1 when they show (or
-// wait for the queued keys).
+// After a finished word: the likely next words, once the keyboard rests, when the word
+// before has any; 1 when they will show.
 int ShowPredictions(void);
 // Timer ticks of the typing assistant (IDT_HIDE, the speech timers).
 void TypingTimerTick(int id);

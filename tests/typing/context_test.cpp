@@ -59,7 +59,10 @@ protected:
         Fresh(predict);
         g_fake.threadMode = held ? FAKE_THREADS_HELD : FAKE_THREADS_AT_ONCE;
         g_fake.engineBehind = behind;
-        for (const Step& s : steps) FakeKeyEvent(s.vk, s.down);
+        for (const Step& s : steps) {
+            FakeKeyEvent(s.vk, s.down);
+            if (!s.down) FakeAdvance(FAKE_KEY_GAP_MS);   // the next words show in every pause
+        }
         FakeCatchUp();
         FakeRunHeldThreads();
         return Document();
@@ -157,6 +160,8 @@ TEST_F(ContextTest, TheNextWordsFollowAChosenWord) {
     FakeType("if ");
     FakePress('1');
     EXPECT_EQ(Document(), "if they ");
+    EXPECT_FALSE(ListShown());   // until the keyboard rests
+    FakeAdvance(PREDICTION_DELAY_MS);
     EXPECT_EQ(List(), "then,");
     FakePress('1');
     EXPECT_EQ(Document(), "if they then ");
@@ -166,6 +171,7 @@ TEST_F(ContextTest, TheNextWordsFollowAChosenWord) {
     FakeType("f");
     FakePress(VK_CODE_SPACE);
     EXPECT_EQ(Document(), "if ");
+    FakeAdvance(PREDICTION_DELAY_MS);
     EXPECT_EQ(List(), "they,that,");
     // With no next word known, the suffixes come as before.
     Fresh();
@@ -370,4 +376,21 @@ TEST_F(ContextTest, AfterASentenceTheWordsThatBeginSentencesShowWithTheirCapital
         EXPECT_EQ(Document(), c.document);
         EXPECT_EQ(ContextPairCount(CONTEXT_SENTENCE_START, c.choice == '1' ? "the" : "it"), c.choice == '1' ? 6u : 3u);
     }
+}
+
+// A typist who goes on typing has no list put up and taken down between the words.
+TEST_F(ContextTest, TheNextWordsWaitForTheKeyboardToRest) {
+    int recreations[2];
+    for (int predict = 0; predict <= 1; predict++) {
+        Fresh(predict * 2);
+        g_fake.keyGapMs = PREDICTION_DELAY_MS - 10;
+        FakeType("xq xq xq th");
+        EXPECT_EQ(Document(), "xq xq xq th");
+        recreations[predict] = g_fake.listRecreations;
+    }
+    EXPECT_EQ(recreations[1], recreations[0]);
+    Fresh();
+    g_fake.keyGapMs = PREDICTION_DELAY_MS;
+    FakeType("xq ");
+    EXPECT_EQ(List(), "they,that,");
 }

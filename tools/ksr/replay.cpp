@@ -242,6 +242,7 @@ struct Replay {
     std::vector<std::string> suffixPage;   // the suffix list as a completion offers it
     int pendingSuffix;             // the suffix entry to choose next, or -1
     int shiftSincePause;           // Shift was let go since the user last waited
+    int restedForNextWords;        // the user let the keyboard rest for the next words to show
     KsrCounts counts;
 };
 
@@ -406,6 +407,12 @@ static int TryPrediction(Replay& r, int p) {
     KsrAction action = KsrChoose(text, p, p, end, page, 1, 1);
     if (action.kind != KSR_NUMBER) return 0;
     Trace("predicted", text, p);
+    if (r.restedForNextWords) {
+        // Typed elsewhere, the keys wait there too: the next words show only after the rest.
+        if (g_keyLog) *g_keyLog += "pause\n";
+        r.counts.pauses++;
+        r.restedForNextWords = 0;
+    }
     ChooseEntry(r, action.index);
     r.counts.completions++;
     r.counts.predictions++;
@@ -477,6 +484,7 @@ static void StartReplay(Replay& r, const std::string& text) {
     r.shiftEarly = g_shiftEarly;
     r.pendingSuffix = -1;
     r.shiftSincePause = 0;
+    r.restedForNextWords = 0;
     r.counts.keysWithout = (long)text.size();
 }
 
@@ -550,6 +558,12 @@ KsrCounts KsrRun(const std::string& text) {
             }
             if (p == n) break;
             FlushDocument(r, p);
+        }
+        // The attentive user looks at the next words too: they show once the keyboard rests.
+        r.restedForNextWords = 0;
+        if (FakeTimerRunning(IDT_PREDICT)) {
+            FakeAdvance(PREDICTION_DELAY_MS);
+            r.restedForNextWords = 1;
         }
         if (DeskWindowVisible(DESK_MAIN_WINDOW) && (TryCompletion(r, p) || TryPrediction(r, p))) continue;
         TypeNext(r, (unsigned char)text[p]);
