@@ -26,6 +26,7 @@ e2e_init "prose-${passes// /-}" "$build_dir"
 
 EVENT_MS=20       # between key events: a key down and up again takes 40 ms
 PAUSE_MS=400      # at a pause, since Shift was let go: the engine's hold-off is 300 ms
+REST_MS=400       # at a rest: the next words show after 150 ms
 EDITOR_X=200
 EDITOR_Y=760
 prose=$root/tests/e2e-typing/prose.txt
@@ -90,10 +91,11 @@ if has_pass attentive; then
     eval '[ "$(tr A-Z a-z <"$E2E_TMP/attentive.text")" = "$(tr A-Z a-z <<<"$prose_text")" ]'
 fi
 
-# The key script as xdotool runs it: EVENT_MS between events, and at a pause what is left of
-# PAUSE_MS since Shift was let go. Key codes are the US layout's virtual keys.
+# The key script as xdotool runs it: EVENT_MS between events, at a pause what is left of
+# PAUSE_MS since Shift was let go, and at a rest REST_MS. Key codes are the US layout's
+# virtual keys.
 xdotool_script() {
-  awk -v event="$EVENT_MS" -v pause="$PAUSE_MS" '
+  awk -v event="$EVENT_MS" -v pause="$PAUSE_MS" -v rest="$REST_MS" '
     BEGIN {
       split("8 BackSpace 9 Tab 13 Return 27 Escape 32 space 35 End 36 Home 37 Left 38 Up 39 Right " \
             "40 Down 160 Shift_L 161 Shift_R 186 semicolon 187 equal 188 comma 189 minus 190 period " \
@@ -106,6 +108,10 @@ xdotool_script() {
     function sleep(ms) { if (ms > 0) printf "sleep %.3f\n", ms / 1000; since += ms }
     $1 == "pause" && NF == 1 {
       sleep(pause - since)
+      next
+    }
+    $1 == "rest" && NF == 1 {
+      sleep(rest)
       next
     }
     NF == 2 && ($1 in name) && ($2 == "down" || $2 == "up") {

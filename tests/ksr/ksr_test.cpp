@@ -320,8 +320,8 @@ std::string ReplayKeyLog(const std::string& log, const KsrSettings& s, long* dow
     std::string line;
     *downs = 0;
     while (std::getline(lines, line)) {
-        if (line == "pause") {
-            FakeAdvance(KSR_PAUSE_MS);
+        if (line == "pause" || line == "rest") {
+            FakeAdvance(line == "pause" ? (int)KSR_PAUSE_MS : (int)PREDICTION_DELAY_MS);
             continue;
         }
         int vk = 0;

@@ -409,8 +409,7 @@ static int TryPrediction(Replay& r, int p) {
     Trace("predicted", text, p);
     if (r.restedForNextWords) {
         // Typed elsewhere, the keys wait there too: the next words show only after the rest.
-        if (g_keyLog) *g_keyLog += "pause\n";
-        r.counts.pauses++;
+        if (g_keyLog) *g_keyLog += "rest\n";
         r.restedForNextWords = 0;
     }
     ChooseEntry(r, action.index);

@@ -123,9 +123,10 @@ KsrCounts KsrRun(const std::string& text);
 KsrCounts KsrRunBlind(const std::string& text);
 
 // Where the key events the user presses go, or nullptr: one line each, "VK down" or "VK up",
-// and "pause" where the user waits for the Shift hold-off to run out before a digit (the
-// replay lets KSR_PAUSE_MS pass there). Shift is a key of its own (160) around the key it
-// shifts.
+// "pause" where the user waits for the Shift hold-off to run out before a digit (the replay
+// lets KSR_PAUSE_MS pass there), and "rest" where the user lets the keyboard rest for the next
+// words to show before choosing one (PREDICTION_DELAY_MS). Shift is a key of its own (160)
+// around the key it shifts.
 enum { KSR_PAUSE_MS = 400 };
 void KsrSetKeyLog(std::string* log);
 
