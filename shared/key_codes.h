@@ -32,7 +32,8 @@ enum {
     VK_CODE_COMMA = 188,     // "," "<"
     VK_CODE_MINUS = 189,     // "-" "_"
     VK_CODE_PERIOD = 190,    // "." ">"
-    VK_CODE_SLASH = 191      // "/" "?"
+    VK_CODE_SLASH = 191,     // "/" "?"
+    VK_CODE_QUOTE = 222      // "'" '"'
 };
 
 inline int IsModifierKey(int vk) { return vk >= VK_CODE_LSHIFT && vk <= VK_CODE_RMENU; }

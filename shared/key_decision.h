@@ -42,6 +42,9 @@ inline unsigned long PackHalves(long high, long low) {
 // and on the key's virtual-key code: down or up, system key or not, typed or injected alike.
 inline KeyDecision DecideKey(int flags, int vk) {
     if (!(flags & HF_LIST_VISIBLE)) return KEY_PASS;
+    // Digits of the main keyboard only: the keypad has codes of its own (0x60 to 0x69).
+    bool digit = vk >= VK_CODE_0 && vk <= VK_CODE_9 && (flags & HF_NUMBER_KEYS);
+    if (flags & HF_PREDICTIONS_ONLY) return digit ? KEY_EAT : KEY_PASS;
     bool eat = false;
     switch (vk) {
     case VK_CODE_UP:
@@ -51,10 +54,7 @@ inline KeyDecision DecideKey(int flags, int vk) {
     case VK_CODE_SPACE: eat = (flags & HF_SPACE_COMPLETES) != 0; break;
     case VK_CODE_ENTER: eat = (flags & HF_ENTER_COMPLETES) != 0; break;
     case VK_CODE_TAB: eat = (flags & HF_TAB_COMPLETES) != 0; break;
-    default:
-        // Digits of the main keyboard only: the keypad has codes of its own (0x60 to 0x69).
-        eat = vk >= VK_CODE_0 && vk <= VK_CODE_9 && (flags & HF_NUMBER_KEYS);
-        break;
+    default: eat = digit; break;
     }
     return eat ? KEY_EAT : KEY_PASS;
 }

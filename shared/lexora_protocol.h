@@ -35,7 +35,9 @@ enum {
     HF_NUMBER_KEYS = 0x400,
     // The engine is behind the keyboard or has keys of its own to type: every key is withheld
     // and handed to the engine, which types it again in order once it has caught up.
-    HF_HOLD_KEYS = 0x200
+    HF_HOLD_KEYS = 0x200,
+    // The list shows only the likely next words: the number keys choose, every other key passes.
+    HF_PREDICTIONS_ONLY = 0x100
 };
 
 // Timers of the main window.
@@ -46,7 +48,8 @@ enum {
     IDT_SPEAK_NEXT = 1006,
     IDT_SHIFT_RELEASE = 1008,
     IDT_SETTINGS_HOTKEY = 1011,
-    IDT_WINDOW_CHANGES = 1012   // window changes waiting for a modifier key to be let go
+    IDT_WINDOW_CHANGES = 1012,  // window changes waiting for a modifier key to be let go
+    IDT_PREDICT = 1013          // the next words show once the keyboard rests
 };
 
 // Command ids of the main window.

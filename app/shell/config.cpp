@@ -8,6 +8,7 @@
 #include "app/state/settings_store.h"
 #include "app/shell/shell.h"
 #include "app/shell/shell_core.h"
+#include "app/typing/context.h"
 #include "shared/bounded.h"
 #include "shared/text.h"
 
@@ -87,6 +88,13 @@ int ProvisionConfigFolder(void) {
             if (!CopyFileA(from, to, TRUE)) result = 0;
         }
     }
+    // The word pairs, like the word lists: the shipped counts, which learning then raises.
+    char pairsFrom[CONFIG_PATH_CAPACITY], pairsTo[CONFIG_PATH_CAPACITY];
+    CopyText(pairsFrom, programFolder);
+    AppendText(pairsFrom, CONTEXT_FILE_NAME);
+    CopyText(pairsTo, configFolder);
+    AppendText(pairsTo, CONTEXT_FILE_NAME);
+    if (CountFiles(pairsFrom) && !CountFiles(pairsTo) && !CopyFileA(pairsFrom, pairsTo, TRUE)) result = 0;
     char from[CONFIG_PATH_CAPACITY];
     CopyText(from, programFolder);
     AppendText(from, "Lexora.ini");

@@ -9,6 +9,8 @@
 #include "app/state/settings.h"
 #include "app/state/settings_store.h"
 #include "app/shell/shell.h"
+#include "app/shell/shell_core.h"
+#include "app/typing/context.h"
 #include "app/typing/typing_core.h"
 #include "app/typing/typing_win32.h"
 #include "shared/lexora_protocol.h"
@@ -52,6 +54,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         ErrorBox("Error Creating dictionary files or ini Settings. ");
     UpdateModulePath(g_configFilePath);
     WarnAboutUnreadableWordFiles(g_configFilePath);
+    char configFolder[CONFIG_PATH_CAPACITY];
+    CutAfterLastBackslash(g_configFilePath, configFolder, sizeof configFolder);
+    // Before any key: the pairs rank the first page already.
+    ContextLoad(configFolder, g_programFolder);
 
     if (!BindHookLibrary()) return 0;
     if (!CreateProgramWindows()) return 0;

@@ -126,7 +126,8 @@ static void Timer(HWND window, UINT id) {
     case IDT_HIDE:
     case IDT_SPEAK_RETRY:
     case IDT_SPEAK_NEXT:
-    case IDT_SHIFT_RELEASE: TypingTimer(window, id); break;
+    case IDT_SHIFT_RELEASE:
+    case IDT_PREDICT: TypingTimer(window, id); break;
     default: break;
     }
 }

@@ -52,6 +52,7 @@ const SettingInfo kSavedSettings[] = {
     TEXT_SETTING("KeyboardClass1", KeyboardClass1),
     TEXT_SETTING("KeyboardClass2", KeyboardClass2),
     INT_SETTING("EnableAutoLearn", EnableAutoLearn),
+    INT_SETTING("PredictNextWord", PredictNextWord),
 };
 const int kSavedSettingCount = sizeof(kSavedSettings) / sizeof(kSavedSettings[0]);
 
@@ -98,6 +99,7 @@ const SettingInfo kLoadedSettings[] = {
     TEXT_SETTING("KeyboardClass1", KeyboardClass1),
     TEXT_SETTING("KeyboardClass2", KeyboardClass2),
     TEXT_SETTING("Editor", Editor),
+    INT_SETTING("PredictNextWord", PredictNextWord),
 };
 const int kLoadedSettingCount = sizeof(kLoadedSettings) / sizeof(kLoadedSettings[0]);
 

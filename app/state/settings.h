@@ -47,6 +47,9 @@ struct Settings {
     char KeyboardClass1[SETTING_TEXT_CAPACITY] = "Kavanto";
     char KeyboardClass2[SETTING_TEXT_CAPACITY] = "Mirelle";
     int EnableAutoLearn = 1;
+    // The likely next words after a finished word: 0 off, 1 on, 2 while UseNumbers is on
+    // (they are chosen by their number keys or a click; any other value counts as 2).
+    int PredictNextWord = 2;
     // Read but never saved.
     int DisableWordlistTab = 0;
     char Editor[SETTING_TEXT_CAPACITY] = "Notepad";

@@ -106,6 +106,18 @@ int DeskFirstEndedThread(void* const* threads, int count);
 void DeskWaitThread(void* thread);
 void DeskCloseThread(void* thread);
 
+// Files of the configuration folder other than the word lists (the word pairs). The whole
+// file into *data (zero-terminated; the caller frees it with free()): its length, or -1
+// when it cannot be read.
+long DeskReadFile(const char* path, char** data);
+// Writes the file anew: a temporary file beside it, flushed, then put in its place, so that
+// a write that fails leaves the old file whole. 1 when it worked.
+int DeskReplaceFile(const char* path, const char* data, long length);
+// The lock every process takes around a change of such a file: path kept open for itself
+// alone (created when missing). Waits up to two seconds; 0 when it could not be had.
+void* DeskLockFile(const char* path);
+void DeskUnlockFile(void* lock);
+
 // A text setting of the settings store ("186", "188", ...), or fallback when it is not
 // stored; returns the length.
 int DeskReadTextSetting(const char* name, const char* fallback, char* out, int capacity);

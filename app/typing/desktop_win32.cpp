@@ -12,6 +12,7 @@
 #include "app/typing/typing_core.h"
 #include "app/typing/typing_win32.h"
 #include "app/typing/desktop_win32.h"
+#include "app/typing/file_lock_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
 #include "shared/speech_protocol.h"
@@ -539,3 +540,48 @@ int DeskReadTextSetting(const char* name, const char* fallback, char* out, int c
     ReadSettingText(name, text);
     return CopyBounded(out, capacity, text);
 }
+
+long DeskReadFile(const char* path, char** data) {
+    *data = 0;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    DWORD high = 0;
+    DWORD size = GetFileSize(file, &high);
+    // A pair file of a gigabyte is no pair file.
+    if ((size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) || high || size > (1u << 30)) {
+        CloseHandle(file);
+        return -1;
+    }
+    char* buffer = (char*)malloc(size + 1);
+    DWORD got = 0;
+    BOOL ok = buffer && ReadFile(file, buffer, size, &got, NULL) && got == size;
+    CloseHandle(file);
+    if (!ok) {
+        free(buffer);
+        return -1;
+    }
+    buffer[size] = 0;
+    *data = buffer;
+    return (long)size;
+}
+
+int DeskReplaceFile(const char* path, const char* data, long length) {
+    char temporary[MAX_PATH + 8];
+    if (CopyBounded(temporary, MAX_PATH, path) >= MAX_PATH - 1) return 0;
+    AppendBounded(temporary, sizeof temporary, ".new");
+    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, data, (DWORD)length, &written, NULL) && written == (DWORD)length &&
+              FlushFileBuffers(file);
+    CloseHandle(file);
+    // Only a whole copy takes the old file's place.
+    if (ok) ok = MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileA(temporary);
+    return ok ? 1 : 0;
+}
+
+void* DeskLockFile(const char* path) { return LockFileAlone(path); }
+
+void DeskUnlockFile(void* lock) { UnlockFileAlone(lock); }

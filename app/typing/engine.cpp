@@ -6,6 +6,7 @@
 
 #include "app/state/program_state.h"
 #include "app/state/settings.h"
+#include "app/typing/context.h"
 #include "app/typing/desktop.h"
 #include "app/typing/speech.h"
 #include "shared/bounded.h"
@@ -37,6 +38,48 @@ static void SpeakLookup(void) {
 void LookUpCurrentWord(void) {
     char nextLetters[MATCH_CAPACITY];   // the store gives them; the list has no use for them
     GetWordList(g_typing.currentWord, MATCH_COUNT, 0, g_typing.matches, MATCH_CAPACITY, nextLetters);
+    ContextRankMatches(g_typing.previousWord, g_typing.currentWord, g_typing.matches, MATCH_CAPACITY);
+}
+
+int PredictionsOn(void) {
+    int mode = g_settings.PredictNextWord;
+    if (mode == 0 || mode == 1) return mode;
+    return g_settings.UseNumbers != 0;
+}
+
+int ShowPredictions(void) {
+    g_typing.predictionPending = 0;
+    DeskKillTimer(IDT_PREDICT);
+    if (!PredictionsOn() || !g_typing.previousWord[0] || !ContextHasNextWords(g_typing.previousWord)) return 0;
+    g_typing.predictionPending = 1;
+    DeskSetTimer(IDT_PREDICT, PREDICTION_DELAY_MS);
+    return 1;
+}
+
+// IDT_PREDICT: the keyboard rested after the word.
+static void ShowPendingPredictions(void) {
+    DeskKillTimer(IDT_PREDICT);
+    if (!g_typing.predictionPending) return;
+    g_typing.predictionPending = 0;
+    if (!PredictionsOn() || !g_typing.previousWord[0]) return;
+    char words[MATCH_CAPACITY];
+    if (ContextPredict(g_typing.previousWord, words, sizeof words, PageSize()) == 0) return;
+    if (strcmp(g_typing.previousWord, CONTEXT_SENTENCE_START) == 0) {
+        // A sentence's first word, with its capital.
+        for (char* p = words; *p; p++)
+            if ((p == words || p[-1] == ',') && *p >= 'a' && *p <= 'z') *p = (char)(*p - 32);
+    }
+    CopyText(g_typing.matches, words);
+    FindCaret();
+    AnchorAtCaret();   // anchorPending stays: the next word anchors its own list
+    if (FillPage(1, PageSize()) == 0) return;
+    g_typing.pageStart = 1;
+    g_typing.selectedIndex = 0;
+    PlaceFilledList();
+    DeskListSelect(-1);   // nothing is selected: the completion key chooses none of them
+    g_typing.remainder[0] = 0;
+    DeskShowWindow(DESK_INLINE_WINDOW, 0);
+    g_typing.predicting = 1;
 }
 
 static int OnlyMarks(const char* word);
@@ -175,9 +218,17 @@ static void ChooseEntry(int vk, int down) {
     } else {
         have = ListBoxEntry(g_typing.selectedIndex, entry, sizeof entry);
     }
-    if (have)
+    if (have) {
         CompleteWith(entry, FROM_KEYBOARD);
-    else if (g_typing.justCompleted)
+    } else if (g_typing.predicting) {
+        // No next word has this number: the digit is text, as it is with no list.
+        HideList();
+        ClearCompletedFlags();   // the completion is no longer the last thing typed
+        g_typing.spaceAdded = 0;
+        g_typing.previousWord[0] = 0;
+        char digit[2] = {(char)vk, 0};
+        InjectKeys(digit);
+    } else if (g_typing.justCompleted)
         OfferSuffixes(FROM_KEYBOARD);
 }
 
@@ -187,13 +238,20 @@ static void WordEndingKey(int vk, int down) {
         char word[WORD_CAPACITY];
         CopyText(word, g_typing.currentWord);
         Learn(word);
+    } else {
+        g_typing.previousWord[0] = 0;   // a new line or field: the word before is no context
     }
     HideList();
     ClearCompletedFlags();
+    if (vk == VK_CODE_SPACE) ShowPredictions();
 }
 
 static void Punctuation(int vk, int down, int shifted) {
-    if (!DeskWindowVisible(DESK_MAIN_WINDOW) && !g_typing.justCompleted) return;
+    int sentenceEnd = shifted ? (vk == VK_CODE_SLASH || vk == VK_CODE_1) : vk == VK_CODE_PERIOD;
+    if (!DeskWindowVisible(DESK_MAIN_WINDOW) && !g_typing.justCompleted) {
+        if (down && g_typing.currentWord[0]) g_typing.markAfterWord = sentenceEnd ? MARK_SENTENCE : MARK_CLAUSE;
+        return;
+    }
     if (down) return;
     g_typing.suffixCompleted = 0;
     HideList();
@@ -204,6 +262,11 @@ static void Punctuation(int vk, int down, int shifted) {
         g_typing.spaceAdded = 1;
     }
     g_typing.justCompleted = 0;
+    // A sentence ends: after the space typed for it, the words that begin sentences.
+    if (sentenceEnd && g_typing.spaceAdded) {
+        CopyText(g_typing.previousWord, CONTEXT_SENTENCE_START);
+        ShowPredictions();
+    }
 }
 
 static void Backspace(int down) {
@@ -336,6 +399,7 @@ static void OrdinaryKey(int vk, int scan, int down) {
             if (IsWordByte((unsigned char)ch) && OnlyMarks(g_typing.currentWord)) g_typing.currentWord[0] = 0;
             char one[2] = {(char)ch, 0};
             AppendText(g_typing.currentWord, one);   // a full word drops the character
+            if (IsWordByte((unsigned char)ch)) g_typing.markAfterWord = 0;   // the word goes on
         }
         LookupAndShow();
         return;
@@ -353,6 +417,15 @@ static void OrdinaryKey(int vk, int scan, int down) {
         }
         g_typing.anchoredHeight = g_typing.caretHeight;
     }
+}
+
+// Keys after which the word before still stands before the word being typed: letters,
+// digits and apostrophes that type it, Backspace inside it, and the keys that finish it
+// (they set the word before anew).
+static int KeepsContext(int vk) {
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == VK_CODE_QUOTE) return 1;
+    if (vk == VK_CODE_SPACE || vk == g_settings.LexoraKey) return 1;
+    return vk == VK_CODE_BACK && g_typing.currentWord[0] && g_typing.currentWord[1];
 }
 
 void HandleKey(int vk, int scan, int down) {
@@ -383,6 +456,23 @@ void HandleKey(int vk, int scan, int down) {
             }
             return;
         }
+    }
+    // Only a number key chooses one of the next words; other keys let go while they show were
+    // pressed before them, and mean nothing to them.
+    if (!isDown && g_typing.predicting && vk != g_typing.choiceKeyDown) return;
+    // Modifiers of every kind (an application may inject plain Shift, 16) change nothing here.
+    if (isDown && !IsModifierKey(vk) && !(vk >= VK_CODE_SHIFT && vk <= VK_CODE_MENU)) {
+        int choice = vk >= '0' && vk <= '9' && vk != g_settings.LexoraKey && g_settings.UseNumbers &&
+                     !ShiftHoldOffAt(g_typing.eventTime);
+        if (!choice || !g_typing.predicting) {
+            // Any other key finds no list: it does what it does without one.
+            if (g_typing.predictionPending) {
+                g_typing.predictionPending = 0;
+                DeskKillTimer(IDT_PREDICT);
+            }
+            if (g_typing.predicting) HideList();
+        }
+        if (!KeepsContext(vk) && !g_typing.offeringSuffixes) g_typing.previousWord[0] = 0;
     }
     if (vk == VK_CODE_BACK && g_typing.controlDown) {
         // Editors delete the whole word: the word ends.
@@ -420,7 +510,8 @@ void HandleKey(int vk, int scan, int down) {
 
 unsigned KeyFlags(unsigned query) {
     unsigned flags = query & ~(unsigned)(HF_LIST_VISIBLE | HF_SPACE_COMPLETES | HF_ENTER_COMPLETES |
-                                         HF_TAB_COMPLETES | HF_HORIZONTAL_LIST | HF_NUMBER_KEYS);
+                                         HF_TAB_COMPLETES | HF_HORIZONTAL_LIST | HF_NUMBER_KEYS |
+                                         HF_PREDICTIONS_ONLY);
     // A list with no entries has nothing to choose: it withholds no key.
     if (DeskWindowVisible(DESK_MAIN_WINDOW) && DeskListCount() > 0) flags |= HF_LIST_VISIBLE;
     if (g_settings.LexoraKey == VK_CODE_SPACE) flags |= HF_SPACE_COMPLETES;
@@ -430,6 +521,7 @@ unsigned KeyFlags(unsigned query) {
     if (g_settings.UseNumbers && !ShiftHoldOffAt(g_typing.eventTime)) flags |= HF_NUMBER_KEYS;
     // Until the completion is typed, a next key must wait behind it.
     if (g_typing.choiceKeyDown || g_typing.swallowUpOf) flags |= HF_HOLD_KEYS;
+    if (g_typing.predicting) flags |= HF_PREDICTIONS_ONLY;
     return flags;
 }
 
@@ -453,6 +545,7 @@ int TranslateKey(int vk, int scan) {
 }
 
 void RestoreLastCompletion(void) {
+    CopyText(g_typing.previousWord, g_typing.wordBeforeLast);
     g_typing.anchorPending = 0;   // the list stays where the completed word began
     g_typing.typing = 1;
     // An expansion is many words: the one before the caret is the last of them.
@@ -468,7 +561,11 @@ void RestoreLastCompletion(void) {
 
 void TypingTimerTick(int id) {
     switch (id) {
-    case IDT_HIDE: HideList(); break;
+    case IDT_HIDE:
+        HideList();
+        g_typing.previousWord[0] = 0;   // the caret went away: another field, likely
+        break;
+    case IDT_PREDICT: ShowPendingPredictions(); break;
     default: break;
     }
 }

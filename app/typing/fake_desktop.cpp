@@ -5,6 +5,7 @@
 
 #include "app/state/program_state.h"
 #include "app/state/settings.h"
+#include "app/typing/context.h"
 #include "app/typing/typing_core.h"
 #include "app/typing/key_router.h"
 #include "app/typing/speech.h"
@@ -275,6 +276,7 @@ void ResetFakeDesktop(void) {
     g_settings = Settings{};
     g_disabled = 0;
     ResetTypingState();
+    ContextUnload();
     ResetKeyRouter();
     g_speech = SpeechState{};
     g_typing.horizontalWidth = 34 * ListUnit();   // as CreateFonts sets it

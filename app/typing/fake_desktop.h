@@ -112,6 +112,10 @@ struct FakeDesktop {
     FakeThread threads[FAKE_THREAD_CAPACITY];
     int threadCount;
     int threadStarts;                 // workers ever started
+    // Files (real ones, in the tests' folders): the next replaceFailures replacements fail
+    // after writing half of their temporary file, as on a full disk.
+    int replaceFailures;
+    int replacements;                 // replacements that worked
     // What the hook hands each key to instead of the key router. A benchmark puts a handler
     // of its own here to measure the hook path without the engine.
     void (*keyGate)(int vk, int scan, int down);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/state/settings.h"
+#include "app/typing/context.h"
 #include "app/typing/desktop.h"
 #include "app/typing/typing_core.h"
 #include "app/typing/speech.h"
@@ -145,6 +146,10 @@ void PlaceFilledList(void) { Place(1); }
 
 void HideList(void) {
     g_typing.lookupDeferred = 0;
+    g_typing.predicting = 0;
+    g_typing.predictionPending = 0;
+    DeskKillTimer(IDT_PREDICT);
+    g_typing.markAfterWord = 0;
     g_typing.anchorPending = 1;
     g_typing.pageStart = 1;
     g_typing.typing = 0;
@@ -245,6 +250,7 @@ void OnClick(int button, int x, int y) {
         Inside(r, x, y))
         return;
     HideList();
+    g_typing.previousWord[0] = 0;   // the caret has likely moved: the word before is elsewhere
     g_typing.lastPrefix[0] = 0;
     g_typing.lastCompletion[0] = 0;
     g_typing.currentWord[0] = 0;
@@ -303,6 +309,7 @@ void DeleteMenuEntry(void) {
     char entry[ENTRY_CAPACITY];
     int length = DeskListText(g_typing.menuIndex, entry, sizeof entry);
     if (length >= 0 && length < 260) DeleteWord(entry);
+    ContextStoreChanged(entry);
     LookUpCurrentWord();
     if (FillPage(1, PageSize()) > 0) {
         g_typing.selectedIndex = 0;

@@ -165,6 +165,10 @@ void CompleteWith(const char* chosen, int source) {
     }
 
     g_typing.abbreviationCompleted = abbreviation;
+    if (IsSuffixEntry(entry)) {
+        CopyText(g_typing.previousWord, g_typing.lastCompletion);
+        DeskUpperCase(g_typing.previousWord);
+    }
     // A suffix is no word of its own, and what it made of the word is not learned either. An
     // abbreviation learns its entry: the typed letters and the expansion make no word.
     if (!IsSuffixEntry(entry)) {
@@ -186,7 +190,10 @@ void CompleteWith(const char* chosen, int source) {
         SetPendingWord(entry);
         if (g_settings.SpeakOnComplete) SpeakWord(g_speech.pendingWord, 1);
     }
-    OfferSuffixes(source);
+    if (abbreviation) g_typing.previousWord[0] = 0;   // many words: no pair counts for them
+    // The next words take the suffixes' place, where there are any: after the completion's
+    // space, which is where the next word begins.
+    if (!g_settings.InsertSpaceAtEnd || !ShowPredictions()) OfferSuffixes(source);
     g_typing.spaceAdded = g_settings.InsertSpaceAtEnd != 0;   // after the offer, which is a key of its own
 }
 
@@ -269,6 +276,7 @@ static void UndoAbbreviation(void) {
 
 void UndoCompletion(void) {
     g_typing.spaceAdded = 0;
+    CopyText(g_typing.previousWord, g_typing.wordBeforeLast);
     if (g_typing.abbreviationCompleted) return UndoAbbreviation();
     if (g_typing.suffixCompleted && g_typing.suffixBase[0]) return UndoSuffix();
     int k = (int)strlen(g_typing.lastCompletion) - (int)strlen(g_typing.lastPrefix);

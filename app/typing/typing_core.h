@@ -18,9 +18,13 @@ enum {
 };
 
 enum CompletionSource { FROM_KEYBOARD = 1, FROM_MOUSE = 2 };
+enum { MARK_CLAUSE = 1, MARK_SENTENCE = 2 };
 
 // How long after Shift is let go the number keys still type digits.
 enum { SHIFT_HOLD_OFF_MS = 300 };
+// How long the keyboard rests after a word before the next words show: a typist who goes
+// on typing never has a list put up and taken down between words.
+enum { PREDICTION_DELAY_MS = 150 };
 
 struct LearnSlot {
     void* thread;          // set from the first start on; stays set after the worker ends
@@ -70,6 +74,18 @@ struct TypingState {
     int lookupDeferred;
     int deferredCaretX, deferredCaretY, deferredCaretHeight;
     char matches[MATCH_CAPACITY];
+    // The word finished before the one being typed (upper-case; empty after a mark, a line
+    // break, a move of the caret): it ranks the pages and names the likely next words.
+    // wordBeforeLast is the one before it, for an undone completion.
+    char previousWord[WORD_CAPACITY];
+    char wordBeforeLast[WORD_CAPACITY];
+    // The list shows only the likely next words (no letter typed yet): the number keys and a
+    // click choose; any other key puts them away and does what it does without a list.
+    int predicting;
+    // A mark the engine let through after the word being typed, no list being on show:
+    // MARK_CLAUSE (, ;) or MARK_SENTENCE (. ? !). The word before the next one goes with it.
+    int markAfterWord;
+    int predictionPending;   // they show when IDT_PREDICT fires: no key came meanwhile
     // Suggestion list.
     int caretX, caretY, caretHeight;
     // The caret events of the foreground window (caretWindow) report a caret; else the system's
@@ -119,7 +135,13 @@ int EngineTakesKey(int vk, int down);
 void LookUpCurrentWord(void);
 // The lookup a run of queued letters left to its last one, now.
 void EngineFlushLookup(void);
-// IDT_HIDE's tick, inside RouteUiBegin/End. (The speech timers' ticks are SpeechTimerTick's.)
+// Whether the likely next words are offered (PredictNextWord, UseNumbers).
+int PredictionsOn(void);
+// After a finished word: the likely next words, once the keyboard rests, when the word
+// before has any; 1 when they will show.
+int ShowPredictions(void);
+// IDT_HIDE's and IDT_PREDICT's ticks, inside RouteUiBegin/End. (The speech timers' ticks are
+// SpeechTimerTick's.)
 void TypingTimerTick(int id);
 
 // --- Suggestion list ------------------------------------------------------------------

@@ -4,7 +4,9 @@
 // alternating rounds of the same run. Words are typed as a user of the list would: letters
 // until the list's first entry is the word, then Space to complete it; a word the list does
 // not offer is typed out, Escape closes the list and Space follows.
-// Usage: typing_bench [rounds]   (word lists are copied from the source tree's data/)
+// The same with number keys on, once without the word before and once with the shipped word
+// pairs ranking the pages and the next words shown after each space, in the same rounds.
+// Usage: typing_bench [rounds]   (word lists and pairs are copied from the source tree's data/)
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/state/settings.h"
+#include "app/typing/context.h"
 #include "app/typing/typing_core.h"
 #include "app/typing/fake_desktop.h"
 #include "store/vocabank.h"
@@ -45,10 +48,20 @@ static int FirstEntryIs(const char* word) {
     return g_fake.windows[DESK_MAIN_WINDOW].visible && g_fake.listCount > 0 && strcmp(g_fake.list[0], word) == 0;
 }
 
+static std::string g_folder;
+
+// How a pass types: through a handler that does nothing, the engine with its defaults, and
+// the engine with number keys without and with the word before.
+enum { NO_ENGINE, ENGINE, NUMBERS, NUMBERS_AND_PAIRS };
+
 // One pass over the paragraph; keys pressed and, with the engine, words completed.
-static int TypeParagraph(std::vector<double>* samples, int engine, int* completed) {
+static int TypeParagraph(std::vector<double>* samples, int mode, int* completed) {
+    int engine = mode != NO_ENGINE;
     g_samples = samples;
     ResetFakeDesktop();
+    if (mode == NUMBERS || mode == NUMBERS_AND_PAIRS) g_settings.UseNumbers = 1;
+    if (mode == NUMBERS_AND_PAIRS) ContextLoad((g_folder + "/").c_str(), nullptr);
+    else ContextSetEnabled(0);
     // Learning rewrites word files; on Windows it runs on worker threads, not in HandleKey.
     g_settings.EnableAutoLearn = 0;
     g_fake.keyGate = engine ? NULL : NoKeyHandler;
@@ -90,19 +103,23 @@ int main(int argc, char** argv) {
     if (rounds < 1) rounds = 1;
     char folder[] = "/tmp/typing-bench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
+    g_folder = folder;
     std::string copy = std::string("cp '") + LEXORA_DATA_DIR + "'/*.TXT '" + folder + "'/";
     if (system(copy.c_str()) != 0) { fprintf(stderr, "cannot copy the word lists\n"); return 1; }
     std::string ini = std::string(folder) + "/Lexora.ini";
     UpdateModulePath(ini.c_str());
 
-    std::vector<double> engineTimes, baseTimes;
-    int keys = 0, completed = 0, ignored = 0;
-    TypeParagraph(&engineTimes, 1, &ignored);   // warm the file cache
+    std::vector<double> engineTimes, baseTimes, numberTimes, pairTimes;
+    int keys = 0, completed = 0, ignored = 0, pairKeys = 0, pairCompleted = 0;
+    TypeParagraph(&engineTimes, ENGINE, &ignored);   // warm the file cache
     engineTimes.clear();
     for (int r = 0; r < rounds; r++) {
-        TypeParagraph(&baseTimes, 0, &ignored);
+        TypeParagraph(&baseTimes, NO_ENGINE, &ignored);
         completed = 0;
-        keys = TypeParagraph(&engineTimes, 1, &completed);
+        keys = TypeParagraph(&engineTimes, ENGINE, &completed);
+        TypeParagraph(&numberTimes, NUMBERS, &ignored);
+        pairCompleted = 0;
+        pairKeys = TypeParagraph(&pairTimes, NUMBERS_AND_PAIRS, &pairCompleted);
     }
     std::string remove = std::string("rm -rf '") + folder + "'";
     if (system(remove.c_str()) != 0) fprintf(stderr, "cannot remove %s\n", folder);
@@ -115,5 +132,13 @@ int main(int argc, char** argv) {
            Percentile(engineTimes, 1.0) * 1e6);
     printf("  no-op handler     p50 %8.2f us   p99 %8.2f us\n", b50 * 1e6, b99 * 1e6);
     printf("  ratio             p50 %8.1fx      p99 %8.1fx\n", e50 / b50, e99 / b99);
+    double n50 = Percentile(numberTimes, 0.5), n99 = Percentile(numberTimes, 0.99);
+    double p50 = Percentile(pairTimes, 0.5), p99 = Percentile(pairTimes, 0.99);
+    printf("with number keys, %d keys (%d words completed with the word before)\n", pairKeys, pairCompleted);
+    printf("  no word before    p50 %8.2f us   p99 %8.2f us   max %8.2f us\n", n50 * 1e6, n99 * 1e6,
+           Percentile(numberTimes, 1.0) * 1e6);
+    printf("  the word before   p50 %8.2f us   p99 %8.2f us   max %8.2f us\n", p50 * 1e6, p99 * 1e6,
+           Percentile(pairTimes, 1.0) * 1e6);
+    printf("  growth            p50 %+8.2f us   p99 %+8.2f us\n", (p50 - n50) * 1e6, (p99 - n99) * 1e6);
     return 0;
 }

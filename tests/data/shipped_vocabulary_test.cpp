@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -317,10 +318,11 @@ TEST(BlockedTermHash, IsSha256AsStandardised) {
     for (const Case& c : cases) EXPECT_EQ(c.hex, Sha256Hex(c.in)) << c.in.size() << " bytes";
 }
 
-TEST(ShippedVocabulary, ShipsNoOffensiveTerm) {
+// The hashes of the offensive terms; empty when the list is unreadable or malformed.
+std::set<std::string> BlockedHashes() {
     std::string list;
-    ASSERT_TRUE(ReadBytes(LEXORA_BLOCKED_HASHES, &list)) << LEXORA_BLOCKED_HASHES;
     std::set<std::string> blocked;
+    if (!ReadBytes(LEXORA_BLOCKED_HASHES, &list)) return blocked;
     size_t at = 0;
     while (at < list.size()) {
         size_t end = list.find('\n', at);
@@ -328,11 +330,15 @@ TEST(ShippedVocabulary, ShipsNoOffensiveTerm) {
         std::string line = list.substr(at, end - at);
         at = end + 1;
         if (line.empty() || line[0] == '#') continue;
-        ASSERT_EQ(64u, line.size()) << line;
-        ASSERT_EQ(std::string::npos, line.find_first_not_of("0123456789abcdef")) << line;
+        if (line.size() != 64u || line.find_first_not_of("0123456789abcdef") != std::string::npos) return {};
         blocked.insert(line);
     }
-    ASSERT_GE(blocked.size(), 400u) << "the hashed list is incomplete";
+    return blocked;
+}
+
+TEST(ShippedVocabulary, ShipsNoOffensiveTerm) {
+    std::set<std::string> blocked = BlockedHashes();
+    ASSERT_GE(blocked.size(), 400u) << "the hashed list is unreadable or incomplete: " << LEXORA_BLOCKED_HASHES;
     for (const auto& entry : AllEntries()) {
         std::string text = entry.first;
         EXPECT_EQ(0u, blocked.count(Sha256Hex(text))) << "offensive entry: " << text;
@@ -425,3 +431,41 @@ TEST(ShippedLexoraIni, HoldsTheSettingsOfAFreshInstall) {
 }
 
 }  // namespace
+
+// The shipped word pairs: the documented format, both words in the shipped vocabulary, no
+// offensive word or two-word phrase, the common pairs there, and small.
+TEST(ShippedPairs, HoldTheCommonPairsOfShippedWordsInTheDocumentedFormat) {
+    std::string bytes;
+    ASSERT_TRUE(ReadBytes(DataPath("PAIRS.TXT"), &bytes));
+    EXPECT_LE(bytes.size(), 1536u * 1024);
+    std::map<std::string, long> all = AllEntries();
+    std::set<std::string> blocked = BlockedHashes();
+    ASSERT_GE(blocked.size(), 400u);
+    std::map<std::string, long> pairs;
+    size_t at = 0;
+    int comments = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find("\r\n", at);
+        ASSERT_NE(std::string::npos, end) << "a line without CR LF at " << at;
+        std::string line = bytes.substr(at, end - at);
+        at = end + 2;
+        if (line[0] == ';') {
+            comments++;
+            continue;
+        }
+        size_t a = line.find(' '), b = line.find(' ', a + 1);
+        ASSERT_NE(std::string::npos, b) << line;
+        std::string first = line.substr(0, a), second = line.substr(a + 1, b - a - 1), count = line.substr(b + 1);
+        ASSERT_EQ(std::string::npos, count.find_first_not_of("0123456789")) << line;
+        // "." stands for a sentence's end: its pairs count the words that begin sentences.
+        EXPECT_TRUE(first == "." || all.count(first) == 1) << line;
+        EXPECT_EQ(1u, all.count(second)) << line;
+        EXPECT_EQ(0u, blocked.count(Sha256Hex(first + " " + second))) << "offensive phrase: " << line;
+        EXPECT_EQ(0u, pairs.count(first + " " + second)) << "twice: " << line;
+        pairs[first + " " + second] = atol(count.c_str());
+    }
+    EXPECT_EQ(2, comments);
+    EXPECT_GE(pairs.size(), 20000u);
+    for (const char* common : {"of the", "in the", "it is", "to be", "there is", "united states", ". the", ". it"})
+        EXPECT_GE(pairs[common], 50) << common;
+}

@@ -26,6 +26,7 @@ e2e_init "prose-${passes// /-}" "$build_dir"
 
 EVENT_MS=20       # between key events: a key down and up again takes 40 ms
 PAUSE_MS=400      # at a pause, since Shift was let go: the engine's hold-off is 300 ms
+REST_MS=400       # at a rest: the next words show after 150 ms
 EDITOR_X=200
 EDITOR_Y=760
 prose=$root/tests/e2e-typing/prose.txt
@@ -46,7 +47,7 @@ if [ -z "$ksr" ]; then
 fi
 # One run over the program folder's own word lists; prints its line of the table. The
 # typist lets Shift go before the key it shifts, as a person typing at this pace does.
-run_ksr() { "$ksr" --data "$E2E_PRODUCT" --shift-early "$@" "$prose" | tail -n +6; }
+run_ksr() { "$ksr" --data "$E2E_PRODUCT" --shift-early "$@" "$prose" | tail -n 1; }
 
 has_pass() { [[ " $passes " == *" $1 "* ]]; }
 for keys in blind attentive; do
@@ -90,10 +91,11 @@ if has_pass attentive; then
     eval '[ "$(tr A-Z a-z <"$E2E_TMP/attentive.text")" = "$(tr A-Z a-z <<<"$prose_text")" ]'
 fi
 
-# The key script as xdotool runs it: EVENT_MS between events, and at a pause what is left of
-# PAUSE_MS since Shift was let go. Key codes are the US layout's virtual keys.
+# The key script as xdotool runs it: EVENT_MS between events, at a pause what is left of
+# PAUSE_MS since Shift was let go, and at a rest REST_MS. Key codes are the US layout's
+# virtual keys.
 xdotool_script() {
-  awk -v event="$EVENT_MS" -v pause="$PAUSE_MS" '
+  awk -v event="$EVENT_MS" -v pause="$PAUSE_MS" -v rest="$REST_MS" '
     BEGIN {
       split("8 BackSpace 9 Tab 13 Return 27 Escape 32 space 35 End 36 Home 37 Left 38 Up 39 Right " \
             "40 Down 160 Shift_L 161 Shift_R 186 semicolon 187 equal 188 comma 189 minus 190 period " \
@@ -106,6 +108,10 @@ xdotool_script() {
     function sleep(ms) { if (ms > 0) printf "sleep %.3f\n", ms / 1000; since += ms }
     $1 == "pause" && NF == 1 {
       sleep(pause - since)
+      next
+    }
+    $1 == "rest" && NF == 1 {
+      sleep(rest)
       next
     }
     NF == 2 && ($1 in name) && ($2 == "down" || $2 == "up") {
@@ -186,9 +192,13 @@ ends_with() {
 entries_of() { tr -d '\r' <"$1" 2>/dev/null | tail -n +4 | sed -E 's/ [0-9]+$//' | tr 'A-Z' 'a-z' | LC_ALL=C sort -u; }
 new_entries() {
   local f
-  for f in "$product"/*.TXT; do
+  for f in "$product"/?.TXT; do
     LC_ALL=C comm -13 <(entries_of "$E2E_PRODUCT/${f##*/}") <(entries_of "$f")
   done | LC_ALL=C sort -u
+}
+# The word pairs the pass taught it that the shipped pair file lacks ("first second").
+new_pairs() {
+  LC_ALL=C comm -13 <(entries_of "$E2E_PRODUCT/PAIRS.TXT") <(entries_of "$product/PAIRS.TXT")
 }
 # The prose's words: what lies between spaces, without the marks before and after it.
 prose_words=$(tr ' ' '\n' <<<"$prose_text" | sed -E 's/^[^A-Za-z0-9]+//; s/[^A-Za-z0-9]+$//' | tr 'A-Z' 'a-z' |
@@ -202,6 +212,13 @@ check_word_files() {
     "$(grep '[^a-z]' <<<"$learned" | LC_ALL=C comm -23 - <(grep '[^a-z]' <<<"$prose_words") | paste -sd' ')"
   e2e_eq "$1: every new entry is a word of the prose" "" \
     "$(LC_ALL=C comm -23 <(grep . <<<"$learned") <(echo "$prose_words") | paste -sd' ')"
+  # Pairs are learned where words are, at exit at the latest: of words of the prose only.
+  local pairs
+  pairs=$(new_pairs)
+  echo "  new pairs: $(wc -l <<<"$pairs")"
+  e2e_check "$1: the pair file learned pairs of the prose" [ -n "$pairs" ]
+  e2e_eq "$1: every new pair is of words of the prose" "" \
+    "$(tr ' ' '\n' <<<"$pairs" | grep . | LC_ALL=C sort -u | LC_ALL=C comm -23 - <(echo "$prose_words") | paste -sd' ')"
 }
 
 # --- (a) into Notepad: first, before the test editor runs (its caret going away as Notepad

@@ -32,7 +32,9 @@ else
   config=$product
   lexora=$product/Lexora.exe
 fi
-printf 'UseNumbers=1\r\nHowManyWords=7\r\nHorizontalList=1\r\nAllignOnWords=0\r\nFontSizeList=12\r\n' >"$E2E_TMP/settings"
+# The suffix list after a completion and the list put away after a mark, as they are without
+# the next words (which take the suffix list's place when they are on: tests/e2e-typing/prose_e2e.sh).
+printf 'UseNumbers=1\r\nHowManyWords=7\r\nHorizontalList=1\r\nAllignOnWords=0\r\nFontSizeList=12\r\nPredictNextWord=0\r\n' >"$E2E_TMP/settings"
 sed -i "/^\[Settings\]/r $E2E_TMP/settings" "$product/Lexora.ini"
 # An abbreviation at the head of its two-letter group, with the top frequency so that it stays
 # there when learning re-orders the file.

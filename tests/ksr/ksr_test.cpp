@@ -207,10 +207,43 @@ TEST_F(KsrTest, LearningLetsARepeatedWordRise) {
         s.howManyWords = 1;
         s.useNumbers = 1;
         s.learning = learning;
+        s.context = 0;   // words alone: no pair "helmet helmet" learned and offered
         KsrCounts k = KsrReplay(text, s);
         EXPECT_EQ(k.diverged, 0) << k.divergedText;
         EXPECT_EQ(k.keysWith, keys[learning]);
         EXPECT_NEAR(KsrSavings(k.keysWith, k.keysWithout), 1.0 - keys[learning] / 27.0, 1e-9);
+    }
+}
+
+// The user chooses a next word by its number key when it is the word to come, before its
+// first letter, and never takes one in lower case for a capital.
+TEST_F(KsrTest, TheUserChoosesTheNextWordByItsNumberKey) {
+    Write({{"I.TXT", {"if 50"}}, {"T.TXT", {"they 40", "then 30"}}, kSuffixes});
+    {
+        std::ofstream out(folder_ + "/PAIRS.TXT", std::ios::binary);
+        out << "if then 5\r\nif they 3\r\n";
+    }
+    struct Case { const char* text; long keys, predictions; int context; } cases[] = {
+        // i 1 (if), 2 (they): one key for "they " after "if ", and a Backspace for its space
+        // at the end of the text.
+        {"if they", 2 + 1 + 1, 1, 1},
+        {"if then if then", 2 + 1 + 2 + 1 + 1, 2, 1},
+        // Without the word before: i 1, t 1 (they first by its own count), then t h e 1.
+        {"if then", 2 + 4, 0, 0},
+        {"if Then", 2 + 3, 0, 1},   // T h e, then "then" completes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KsrSettings s;
+        s.useNumbers = 1;
+        s.learning = 0;
+        s.context = c.context;
+        if (c.context) s.pairFolder = folder_ + "/";
+        KsrCounts k = KsrReplay(c.text, s);
+        EXPECT_EQ(k.diverged, 0) << k.divergedText;
+        EXPECT_EQ(k.predictions, c.predictions);
+        EXPECT_EQ(k.keysWith, c.keys);
+        EXPECT_EQ(k.document, std::string(c.text));
     }
 }
 
@@ -287,8 +320,8 @@ std::string ReplayKeyLog(const std::string& log, const KsrSettings& s, long* dow
     std::string line;
     *downs = 0;
     while (std::getline(lines, line)) {
-        if (line == "pause") {
-            FakeAdvance(KSR_PAUSE_MS);
+        if (line == "pause" || line == "rest") {
+            FakeAdvance(line == "pause" ? (int)KSR_PAUSE_MS : (int)PREDICTION_DELAY_MS);
             continue;
         }
         int vk = 0;

@@ -390,7 +390,8 @@ no-ini)
   e2e_check "Exit writes Lexora.ini in the program folder" test -f "$program/Lexora.ini"
   e2e_contains "in section Settings" "$program/Lexora.ini" $'[Settings]\r'
   e2e_contains "with the defaults" "$program/Lexora.ini" $'HowManyWords=7\r'
-  e2e_eq "and nothing else in it" 40 "$(grep -c '=' "$program/Lexora.ini")"
+  e2e_contains "the next words with the number keys" "$program/Lexora.ini" $'PredictNextWord=2\r'
+  e2e_eq "and nothing else in it" 41 "$(grep -c '=' "$program/Lexora.ini")"
   ;;
 
 *)

@@ -110,7 +110,7 @@ TEST(LoadSettings, EmptyStoreKeepsEveryDefaultAndReadsInLoadingOrder) {
         "EnableAutoLearn", "UseNumbers", "SingleClick", "FontFaceInline", "FontSizeInline",
         "FontWeightInline", "FontColorInline", "BackColorInline", "FontFaceList", "FontSizeList",
         "FontWeightList", "FontColorList", "BackColorList", "FontColorListSelect",
-        "BackColorListSelect", "KeyboardClass1", "KeyboardClass2", "Editor"};
+        "BackColorListSelect", "KeyboardClass1", "KeyboardClass2", "Editor", "PredictNextWord"};
     EXPECT_EQ(expected, store.reads);
 }
 
@@ -156,7 +156,7 @@ TEST(SaveSettings, WritesEverySavedSettingInOrderAndLoadsBack) {
     memcpy(s.Editor, "vi", 3);
     FakeStore store;
     SaveSettings(s, FakeWrite, &store);
-    ASSERT_EQ(40u, store.writes.size());
+    ASSERT_EQ(41u, store.writes.size());
     EXPECT_EQ("Settings/LexoraKey=9", store.writes[0]);
     EXPECT_EQ("Settings/MinAutoLearnLength=3", store.writes[1]);
     EXPECT_EQ("Settings/FontFaceInline=Arial", store.writes[25]);
@@ -164,6 +164,7 @@ TEST(SaveSettings, WritesEverySavedSettingInOrderAndLoadsBack) {
     EXPECT_EQ("Settings/BackColorList=255", store.writes[35]);
     EXPECT_EQ("Settings/KeyboardClass2=Mirelle", store.writes[38]);
     EXPECT_EQ("Settings/EnableAutoLearn=1", store.writes[39]);
+    EXPECT_EQ("Settings/PredictNextWord=2", store.writes[40]);
     for (const std::string& w : store.writes) {
         EXPECT_EQ(std::string::npos, w.find("DisableWordlistTab"));
         EXPECT_EQ(std::string::npos, w.find("Editor"));

@@ -14,7 +14,7 @@
 namespace {
 
 // One step of a key script: a key event, or the engine catching up.
-struct Step { int vk; int down; };
+typedef KeyStep Step;
 const int CATCH_UP = -1;
 
 // Plays a key script on a fresh desktop. behind: the engine is behind from the start and
@@ -38,18 +38,7 @@ std::string Play(const std::vector<Step>& script, int behind) {
 }
 
 // The events of typing text (capitals with Shift), in the order a person's keys go.
-std::vector<Step> Keys(const char* text) {
-    std::vector<Step> steps;
-    for (const char* p = text; *p; p++) {
-        int key = FakeUsKey((unsigned char)*p);
-        if (key < 0) continue;
-        if (key & 0x100) steps.push_back({VK_CODE_LSHIFT, 1});
-        steps.push_back({key & 0xFF, 1});
-        steps.push_back({key & 0xFF, 0});
-        if (key & 0x100) steps.push_back({VK_CODE_LSHIFT, 0});
-    }
-    return steps;
-}
+std::vector<Step> Keys(const char* text) { return KeyEvents(text); }
 
 std::vector<Step> Then(std::vector<Step> a, const std::vector<Step>& b) {
     a.insert(a.end(), b.begin(), b.end());

@@ -86,3 +86,16 @@ bool TypingTest::SelectEntry(const char* entry) {
     }
     return false;
 }
+
+std::vector<KeyStep> KeyEvents(const char* text) {
+    std::vector<KeyStep> steps;
+    for (const char* p = text; *p; p++) {
+        int key = FakeUsKey((unsigned char)*p);
+        if (key < 0) continue;
+        if (key & 0x100) steps.push_back({VK_CODE_LSHIFT, 1});
+        steps.push_back({key & 0xFF, 1});
+        steps.push_back({key & 0xFF, 0});
+        if (key & 0x100) steps.push_back({VK_CODE_LSHIFT, 0});
+    }
+    return steps;
+}

@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/typing/typing_core.h"
 #include "app/state/settings.h"
 #include "app/typing/fake_desktop.h"
 #include "app/typing/speech.h"
+
+// One key event of a script: the key and 1 for down, 0 for up.
+struct KeyStep { int vk; int down; };
+// The events of typing text on the US layout (capitals with Shift around their key), one
+// key after the other.
+std::vector<KeyStep> KeyEvents(const char* text);
 
 class TypingTest : public ::testing::Test {
 protected:

@@ -335,10 +335,10 @@ TEST_F(TypingTest, KeyFlagsFollowTheSettingsAndTheList) {
         g_typing.shiftDown = c.shift;
         EXPECT_EQ(KeyFlags(1), c.expected) << c.lexoraKey;
     }
-    // Bits other than the six keep what the query had; the six follow the state.
+    // Bits other than the seven keep what the query had; the seven follow the state.
     g_typing.shiftDown = 0;
     g_settings.LexoraKey = 65;
-    EXPECT_EQ(KeyFlags(0xFFFFFFFFu), 0xFFFFFFFFu & ~0xFC00u);
+    EXPECT_EQ(KeyFlags(0xFFFFFFFFu), 0xFFFFFFFFu & ~(0xFC00u | HF_PREDICTIONS_ONLY));
 }
 
 TEST_F(TypingTest, InjectKeysReleasesEachModifierAfterItsKey) {

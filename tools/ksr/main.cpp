@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/state/settings_io.h"
+#include "app/typing/context.h"
 #include "store/vocabank.h"
 #include "tools/ksr/replay.h"
 
@@ -45,12 +46,18 @@ static void Usage(void) {
             "  --visible N      the user sees (and chooses) at most N entries (default: the\n"
             "                   entries the list shows: with a horizontal list, its columns)\n"
             "  --shift-early    the user lets Shift go before the key it shifts\n"
+            "  --context MODE   the word before: on (default: pages ranked by it and the next\n"
+            "                   words offered, PredictNextWord 2), rank (ranked only), off\n"
+            "                   (no word pairs: the words' own order)\n"
+            "  --mix W,E,P[,S]  how the ranking mixes the pairs in, and what a pair typed counts\n"
+            "                   (see app/typing/context.h)\n"
             "  --blind          the blind typist: types every character, never looks at the list;\n"
             "                   prints where the document differs from the text and from what the\n"
             "                   engine's rules should give\n"
             "With --run, what the run did, for replaying it elsewhere:\n"
-            "  --keys-out FILE  the key events the user pressed: \"VK down\", \"VK up\", and\n"
-            "                   \"pause\" where the user waits for the Shift hold-off\n"
+            "  --keys-out FILE  the key events the user pressed: \"VK down\", \"VK up\",\n"
+            "                   \"pause\" where the user waits for the Shift hold-off, and\n"
+            "                   \"rest\" where it waits for the next words to show\n"
             "  --text-out FILE  the document at the end\n"
             "  --rules-out FILE (--blind) the text as the engine's rules should leave it\n"
             "Without --run it prints the table: HowManyWords 1, 5, 7, 9, UseNumbers on and off,\n"
@@ -98,6 +105,7 @@ static std::string MakeScratch(const std::string& root, const std::string& data)
         std::string file = std::string(1, *f) + ".TXT";
         CopyFile(data + "/" + file, folder + "/" + file);
     }
+    CopyFile(data + "/PAIRS.TXT", folder + "/PAIRS.TXT");
     return folder;
 }
 
@@ -117,6 +125,7 @@ static std::string FirstWords(const std::string& text, long maxWords) {
 }
 
 static int g_keep;   // keep each run's word lists, to see what learning made of them
+static int g_context = 2;   // the word before: 0 off, 1 ranking only, 2 ranking and next words
 
 // What a single run writes out (empty: nothing).
 struct Outputs {
@@ -148,9 +157,13 @@ static int RunOnce(const std::string& text, const std::string& scratchRoot, cons
     UpdateModulePath((folder + "/Lexora.ini").c_str());
     auto start = std::chrono::steady_clock::now();
     result->settings = settings;
+    KsrSettings run = settings;
+    if (g_context) run.pairFolder = folder + "/";
+    run.predictNextWord = g_context == 2 ? 2 : 0;
+    run.context = g_context != 0;
     std::string keys;
     if (!g_outputs.keys.empty()) KsrSetKeyLog(&keys);
-    result->counts = KsrReplay(text, settings);
+    result->counts = KsrReplay(text, run);
     KsrSetKeyLog(nullptr);
     result->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WriteText(g_outputs.keys, keys) || !WriteText(g_outputs.text, result->counts.document) ||
@@ -242,8 +255,8 @@ static int RunStretches(const std::string& text, const std::string& scratchRoot,
 }
 
 static void PrintHeader(void) {
-    printf("%5s %7s %5s %7s %9s %9s %8s %8s %6s %6s %6s %8s\n", "words", "numbers", "learn", "KSR", "keys",
-           "letters", "marks", "choices", "fixes", "ends", "lost", "seconds");
+    printf("%5s %7s %5s %7s %9s %9s %8s %8s %6s %6s %6s %8s %6s\n", "words", "numbers", "learn", "KSR", "keys",
+           "letters", "marks", "choices", "fixes", "ends", "lost", "seconds", "next");
 }
 
 // The first offset where two texts differ, with both there; "" when they are equal.
@@ -279,10 +292,10 @@ static void PrintRun(const RunResult& r, const std::string& text) {
                r.settings.learning ? "on" : "off", c.divergedAt, c.divergedText.c_str());
         return;
     }
-    printf("%5d %7s %5s %6.2f%% %9ld %9ld %8ld %8ld %6ld %6ld %6ld %8.2f\n", r.settings.howManyWords,
+    printf("%5d %7s %5s %6.2f%% %9ld %9ld %8ld %8ld %6ld %6ld %6ld %8.2f %6ld\n", r.settings.howManyWords,
            r.settings.useNumbers ? "on" : "off", r.settings.learning ? "on" : "off",
            100.0 * KsrSavings(c.keysWith, c.keysWithout), c.keysWith, c.letters, c.marks, c.choices, c.fixes,
-           c.dismissals, c.learnedLost, r.seconds);
+           c.dismissals, c.learnedLost, r.seconds, c.predictions);
 }
 
 // Each run in a child process of its own: the engine and the store are one global state.
@@ -365,6 +378,20 @@ int main(int argc, char** argv) {
         else if (a == "--visible" && more) visible = atoi(argv[++i]);
         else if (a == "--blind") blind = 1;
         else if (a == "--shift-early") shiftEarly = 1;
+        else if (a == "--context" && more) {
+            std::string mode = argv[++i];
+            g_context = mode == "off" ? 0 : mode == "rank" ? 1 : mode == "on" ? 2 : -1;
+            if (g_context < 0) {
+                Usage();
+                return 2;
+            }
+        } else if (a == "--mix" && more) {
+            if (sscanf(argv[++i], "%lf,%lf,%lf,%d", &g_contextMix.weight, &g_contextMix.evidence,
+                       &g_contextMix.rankPower, &g_contextMix.learnStep) < 3) {
+                Usage();
+                return 2;
+            }
+        }
         else if (a == "--keys-out" && more) g_outputs.keys = argv[++i];
         else if (a == "--text-out" && more) g_outputs.text = argv[++i];
         else if (a == "--rules-out" && more) g_outputs.rules = argv[++i];
@@ -417,6 +444,9 @@ int main(int argc, char** argv) {
            share.words ? 100.0 * share.known / share.words : 0.0);
     printf("ceiling (first letter, then the word at once): %.2f%%\n", 100.0 * KsrSavings(ceiling, (long)text.size()));
     printf("line breaks are typed as spaces\n");
+    printf("the word before: %s (mix %g, %g, %g, %d)\n",
+           g_context == 2 ? "pages ranked by it, next words offered" : g_context ? "pages ranked by it" : "off",
+           g_contextMix.weight, g_contextMix.evidence, g_contextMix.rankPower, g_contextMix.learnStep);
     std::vector<KsrSettings> runs;
     Settings shipped = ShippedSettings(data);
     if (minLearn < 0) minLearn = shipped.MinAutoLearnLength;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/state/settings.h"
+#include "app/typing/context.h"
 #include "app/typing/typing_core.h"
 #include "app/typing/fake_desktop.h"
 #include "shared/bounded.h"
@@ -241,6 +242,7 @@ struct Replay {
     std::vector<std::string> suffixPage;   // the suffix list as a completion offers it
     int pendingSuffix;             // the suffix entry to choose next, or -1
     int shiftSincePause;           // Shift was let go since the user last waited
+    int restedForNextWords;        // the user let the keyboard rest for the next words to show
     KsrCounts counts;
 };
 
@@ -389,9 +391,38 @@ static int TryCompletion(Replay& r, int p) {
     return 1;
 }
 
+// Before its first letter: the word is one of the next words on show, and its number key
+// costs less than typing it. A word the text has with a capital is not taken in lower case.
+static int TryPrediction(Replay& r, int p) {
+    const std::string& text = *r.text;
+    if (!g_typing.predicting || !g_settings.UseNumbers || !KsrIsWordStart(text, p)) return 0;
+    int end = KsrWordEnd(text, p);
+    std::vector<std::string> page;
+    int visible = VisibleEntries(r, DeskListCount());
+    for (int i = 0; i < visible; i++) {
+        std::string entry = ListEntry(i);
+        int upper = text[p] >= 'A' && text[p] <= 'Z';
+        page.push_back(upper == (entry[0] >= 'A' && entry[0] <= 'Z') ? entry : "");
+    }
+    KsrAction action = KsrChoose(text, p, p, end, page, 1, 1);
+    if (action.kind != KSR_NUMBER) return 0;
+    Trace("predicted", text, p);
+    if (r.restedForNextWords) {
+        // Typed elsewhere, the keys wait there too: the next words show only after the rest.
+        if (g_keyLog) *g_keyLog += "rest\n";
+        r.restedForNextWords = 0;
+    }
+    ChooseEntry(r, action.index);
+    r.counts.completions++;
+    r.counts.predictions++;
+    for (int i = p; i < end; i++) r.completed[i] = 1;
+    return 1;
+}
+
 // Types the text's next character, minding the keys the engine takes while the list shows.
 static void TypeNext(Replay& r, int c) {
-    int shown = DeskWindowVisible(DESK_MAIN_WINDOW);
+    // The next words take only the number keys.
+    int shown = DeskWindowVisible(DESK_MAIN_WINDOW) && !g_typing.predicting;
     if (c == ' ' && shown && g_settings.LexoraKey == VK_CODE_SPACE) {
         // Space completes the selected entry: harmless when that is the word as typed.
         const char* word = g_typing.currentWord;
@@ -403,7 +434,7 @@ static void TypeNext(Replay& r, int c) {
         }
         if (k > g_settings.MinAutoLearnLength) r.counts.learnedLost++;
         Dismiss(r, r.base + (int)strlen(g_fake.document));
-    } else if (c >= '0' && c <= '9' && shown && g_settings.UseNumbers) {
+    } else if (c >= '0' && c <= '9' && DeskWindowVisible(DESK_MAIN_WINDOW) && g_settings.UseNumbers) {
         Dismiss(r, r.base + (int)strlen(g_fake.document));
     } else if (KsrIsMovedMark(c) && JustCompleted()) {
         // The text has a space before the mark; right after a completion the engine would
@@ -423,6 +454,9 @@ void KsrPrepare(const KsrSettings& settings) {
     g_suffixUser = settings.suffixUser;
     g_visibleEntries = settings.visibleEntries;
     g_shiftEarly = settings.shiftEarly;
+    g_settings.PredictNextWord = settings.predictNextWord;
+    if (!settings.pairFolder.empty()) ContextLoad(settings.pairFolder.c_str(), nullptr);
+    ContextSetEnabled(settings.context);
     g_settings.HowManyWords = settings.howManyWords;
     g_settings.UseNumbers = settings.useNumbers;
     g_settings.EnableAutoLearn = settings.learning;
@@ -449,6 +483,7 @@ static void StartReplay(Replay& r, const std::string& text) {
     r.shiftEarly = g_shiftEarly;
     r.pendingSuffix = -1;
     r.shiftSincePause = 0;
+    r.restedForNextWords = 0;
     r.counts.keysWithout = (long)text.size();
 }
 
@@ -523,7 +558,13 @@ KsrCounts KsrRun(const std::string& text) {
             if (p == n) break;
             FlushDocument(r, p);
         }
-        if (DeskWindowVisible(DESK_MAIN_WINDOW) && TryCompletion(r, p)) continue;
+        // The attentive user looks at the next words too: they show once the keyboard rests.
+        r.restedForNextWords = 0;
+        if (FakeTimerRunning(IDT_PREDICT)) {
+            FakeAdvance(PREDICTION_DELAY_MS);
+            r.restedForNextWords = 1;
+        }
+        if (DeskWindowVisible(DESK_MAIN_WINDOW) && (TryCompletion(r, p) || TryPrediction(r, p))) continue;
         TypeNext(r, (unsigned char)text[p]);
     }
     r.counts.document += g_fake.document;
@@ -588,7 +629,9 @@ KsrCounts KsrRunBlind(const std::string& text) {
     int n = (int)text.size();
     for (int i = 0; i < n; i++) {
         int c = (unsigned char)text[i];
-        int shown = DeskWindowVisible(DESK_MAIN_WINDOW);
+        // The next words on show take only the number keys: for every other key no list shows.
+        int listed = DeskWindowVisible(DESK_MAIN_WINDOW);
+        int shown = listed && !g_typing.predicting;
         int afterMark = markSpace, afterCompletion = completion;
         markSpace = completion = 0;
         if (c == ' ' && (afterMark || afterCompletion)) {
@@ -602,7 +645,7 @@ KsrCounts KsrRunBlind(const std::string& text) {
             rules += (char)c;
             rules += ' ';
             markSpace = 1;
-        } else if (c >= '0' && c <= '9' && shown && g_settings.UseNumbers) {
+        } else if (c >= '0' && c <= '9' && listed && g_settings.UseNumbers) {
             Unsettled(r, i, "a digit typed while the list shows");
             rules += (char)c;
         } else {

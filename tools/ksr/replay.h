@@ -69,6 +69,7 @@ struct KsrCounts {
     long marks = 0;         // spaces, punctuation and digits typed
     long choices = 0;       // number keys, arrows and completion keys
     long completions = 0;
+    long predictions = 0;   // of them, next words chosen before their first letter
     long fixes = 0;         // Backspaces for a space the completion or a mark added
     long dismissals = 0;    // End pressed so that Space or a digit is not taken as a choice
     long learnedLost = 0;   // words ended after a dismissal, so never learned
@@ -94,6 +95,11 @@ struct KsrSettings {
     int visibleEntries = 0;
     int blind = 0;            // the blind typist: every character typed, the list never looked at
     int shiftEarly = 0;       // Shift is let go before the key it shifts, as fast typists do
+    // The word before: the folder whose pair file is loaded ("" for none: pages ranked by the
+    // words' own order alone, no next words), and PredictNextWord.
+    std::string pairFolder;
+    int predictNextWord = 2;
+    int context = 1;   // 0: the word before takes no part at all, not even the pairs learned
 };
 
 // Replays text over a fresh fake desktop with the word files of the folder already given to
@@ -117,9 +123,10 @@ KsrCounts KsrRun(const std::string& text);
 KsrCounts KsrRunBlind(const std::string& text);
 
 // Where the key events the user presses go, or nullptr: one line each, "VK down" or "VK up",
-// and "pause" where the user waits for the Shift hold-off to run out before a digit (the
-// replay lets KSR_PAUSE_MS pass there). Shift is a key of its own (160) around the key it
-// shifts.
+// "pause" where the user waits for the Shift hold-off to run out before a digit (the replay
+// lets KSR_PAUSE_MS pass there), and "rest" where the user lets the keyboard rest for the next
+// words to show before choosing one (PREDICTION_DELAY_MS). Shift is a key of its own (160)
+// around the key it shifts.
 enum { KSR_PAUSE_MS = 400 };
 void KsrSetKeyLog(std::string* log);
 
