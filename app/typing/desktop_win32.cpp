@@ -207,7 +207,7 @@ void DeskListRecreate(int horizontal, int width, int height, int columnWidth) {
         g_windows.listHorizontal = horizontal;
     } else {
         SetWindowPos(list, NULL, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        SendMessageA(list, LB_SETITEMHEIGHT, 0, 2 * g_settings.FontSizeList);
+        SendMessageA(list, LB_SETITEMHEIGHT, 0, 2 * UsableFontPoints(g_settings.FontSizeList));
     }
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     SendMessageA(list, LB_SETCOLUMNWIDTH, (WPARAM)columnWidth, 0);

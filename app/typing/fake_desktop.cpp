@@ -253,7 +253,7 @@ void ResetFakeDesktop(void) {
     ResetTypingState();
     ResetKeyRouter();
     g_speech = SpeechState{};
-    g_typing.horizontalWidth = 34 * g_settings.FontSizeList;   // as CreateFonts sets it
+    g_typing.horizontalWidth = 34 * UsableFontPoints(g_settings.FontSizeList);   // as CreateFonts sets it
     RoutePublish();
     FakeReportCaret();
 }

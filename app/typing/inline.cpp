@@ -10,7 +10,7 @@ void InlinePosition(int* x, int* y) {
     if (g_settings.FixedSizeInline)
         *y = g_typing.caretY;   // top lines up with the caret's top
     else
-        *y = g_typing.caretY + g_typing.caretHeight - 2 * g_settings.FontSizeInline;
+        *y = g_typing.caretY + g_typing.caretHeight - 2 * UsableFontPoints(g_settings.FontSizeInline);
 }
 
 int InlineFontPoints(void) { return (2 * g_typing.caretHeight) / 3; }
@@ -18,7 +18,7 @@ int InlineFontPoints(void) { return (2 * g_typing.caretHeight) / 3; }
 void InlineSize(int textWidth, int* width, int* height) {
     int h = g_typing.caretHeight;
     *width = h + textWidth;
-    *height = g_settings.FixedSizeInline ? h : 2 * g_settings.FontSizeInline;
+    *height = g_settings.FixedSizeInline ? h : 2 * UsableFontPoints(g_settings.FontSizeInline);
 }
 
 void InlineClick(void) {

@@ -23,7 +23,7 @@ int MatchField(int n, char* out, int capacity) { return ListField(g_typing.match
 // Puts matches first..last into the list box; measured, the widest of them sets the list's
 // width (refilling what was just measured gives the same width, so it is not measured again).
 static int FillEntries(int first, int last, int measure) {
-    int fs = g_settings.FontSizeList;
+    int fs = UsableFontPoints(g_settings.FontSizeList);
     if (measure) g_typing.listWidth = 10 * fs;
     char field[ENTRY_CAPACITY];
     if (!MatchField(first, field, sizeof field)) return 0;   // nothing there: keep the entries
@@ -56,7 +56,7 @@ void AnchorAtCaret(void) {
 // classic list, and no wider than the monitor's work area; where a row cannot hold the page,
 // fewer columns in more rows. Every number key then chooses an entry in sight.
 static void HorizontalSize(int entries, int frame, const DeskMonitor& monitor, int* width, int* height) {
-    int fs = g_settings.FontSizeList;
+    int fs = UsableFontPoints(g_settings.FontSizeList);
     int column = 12 * fs;
     int room = monitor.work.right - monitor.work.left - frame;
     int perRow = entries;
@@ -68,7 +68,7 @@ static void HorizontalSize(int entries, int frame, const DeskMonitor& monitor, i
 }
 
 static void Place(int firstPageMeasured) {
-    int fs = g_settings.FontSizeList;
+    int fs = UsableFontPoints(g_settings.FontSizeList);
     int n = DeskListCount();
     if (n < 1) n = 1;
     int ax = g_typing.anchorX, ay = g_typing.anchorY;

@@ -30,7 +30,7 @@ static void CompleteLater(int code) {
 static HFONT MakeFont(HDC dc, int points, int weight, const char* face) {
     LOGFONTA font = {};
     font.lfHeight = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    font.lfWeight = weight;
+    font.lfWeight = UsableFontWeight(weight);
     CopyBounded(font.lfFaceName, LF_FACESIZE, face);
     return CreateFontIndirectA(&font);
 }
@@ -39,8 +39,8 @@ int CreateFonts(void) {
     HWND owner = g_windows.list ? g_windows.list : g_windows.main;
     HDC dc = GetDC(owner);
     if (!dc) return 0;
-    HFONT list = MakeFont(dc, g_settings.FontSizeList, g_settings.FontWeightList, g_settings.FontFaceList);
-    HFONT inlineFont = MakeFont(dc, g_settings.FontSizeInline, g_settings.FontWeightInline, g_settings.FontFaceInline);
+    HFONT list = MakeFont(dc, UsableFontPoints(g_settings.FontSizeList), g_settings.FontWeightList, g_settings.FontFaceList);
+    HFONT inlineFont = MakeFont(dc, UsableFontPoints(g_settings.FontSizeInline), g_settings.FontWeightInline, g_settings.FontFaceInline);
     ReleaseDC(owner, dc);
     if (list) {
         if (g_windows.listFont) DeleteObject(g_windows.listFont);
@@ -50,7 +50,7 @@ int CreateFonts(void) {
         if (g_windows.inlineFont) DeleteObject(g_windows.inlineFont);
         g_windows.inlineFont = inlineFont;
     }
-    g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * g_settings.FontSizeList;
+    g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * UsableFontPoints(g_settings.FontSizeList);
     return list && inlineFont ? 1 : 0;
 }
 
@@ -165,7 +165,7 @@ void DrawListItem(const DRAWITEMSTRUCT* item) {
     LRESULT length = SendMessageA(item->hwndItem, LB_GETTEXTLEN, item->itemID, 0);
     if (length != LB_ERR && length >= 0 && length < (LRESULT)sizeof text &&
         SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID, (LPARAM)text) != LB_ERR)
-        TextOutA(dc, item->rcItem.left + 2 * g_settings.FontSizeList, y, text, (int)length);
+        TextOutA(dc, item->rcItem.left + 2 * UsableFontPoints(g_settings.FontSizeList), y, text, (int)length);
     if (previous) SelectObject(dc, previous);
 }
 

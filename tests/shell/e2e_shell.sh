@@ -2,7 +2,8 @@
 # End-to-end tests of Lexora.exe's shell under Wine with the real binaries.
 #   e2e_shell.sh SCENARIO BUILD_DIR
 # Each scenario runs on a scratch copy of the program folder, so the build is never changed.
-# Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini.
+# Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini,
+# numbers-zero, numbers-minus-one, numbers-largest, numbers-letters.
 set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -40,6 +41,23 @@ expect_box() {   # WHAT CAPTION TEXT ICON
 }
 
 ini_value() { sed -n "s/^$2=//p" "$1" | tr -d '\r'; }
+
+# Every setting Exit saves, by its exact name; the numbers apart from the four texts.
+text_settings="FontFaceInline FontFaceList KeyboardClass1 KeyboardClass2"
+number_settings="LexoraKey MinAutoLearnLength UseNumbers SingleClick MagActive InsertSpaceAtEnd AllowVkBackUndo
+  AllowVkEscUndo ShowSuffixes ShowInline HorizontalList AllignOnWords SpeakWordDelay SpeakOnComplete
+  SpeakSelection SpeakAll SpeakEnabled EnableTransperancy LayeredPct EnableTransperancyInline LayeredPctInline
+  HowManyWords FixedSizeInline UseSameFont ShowBorderInline FontSizeInline FontWeightInline
+  FontColorInline BackColorInline FontSizeList FontWeightList FontColorList FontColorListSelect
+  BackColorList BackColorListSelect EnableAutoLearn"
+# The names of saved settings that a settings file does not hold exactly once.
+settings_missing() {
+  local name missing=""
+  for name in $number_settings $text_settings; do
+    [ "$(grep -c "^$name=" "$1")" = 1 ] || missing="$missing $name"
+  done
+  echo "$missing"
+}
 
 # The notification-area icon: Wine shows it first in its stand-alone tray window, a row of
 # 20-pixel icons at the bottom left of the client area (inside a 3-pixel frame).
@@ -241,15 +259,7 @@ settings-ini)
   e2e_contains "colour default" "$ini" $'FontColorInline=14578478\r'
   e2e_contains "text default" "$ini" $'KeyboardClass2=Mirelle\r'
   e2e_contains "Editor is read, not written" "$ini" $'Editor=wordpad\r'
-  names="LexoraKey MinAutoLearnLength UseNumbers SingleClick MagActive InsertSpaceAtEnd AllowVkBackUndo
-    AllowVkEscUndo ShowSuffixes ShowInline HorizontalList AllignOnWords SpeakWordDelay SpeakOnComplete
-    SpeakSelection SpeakAll SpeakEnabled EnableTransperancy LayeredPct EnableTransperancyInline LayeredPctInline
-    HowManyWords FixedSizeInline UseSameFont ShowBorderInline FontFaceInline FontSizeInline FontWeightInline
-    FontColorInline BackColorInline FontFaceList FontSizeList FontWeightList FontColorList FontColorListSelect
-    BackColorList BackColorListSelect KeyboardClass1 KeyboardClass2 EnableAutoLearn"
-  missing=""
-  for name in $names; do [ "$(grep -c "^$name=" "$ini")" = 1 ] || missing="$missing $name"; done
-  e2e_eq "every saved setting once, with its exact name" "" "$missing"
+  e2e_eq "every saved setting once, with its exact name" "" "$(settings_missing "$ini")"
   e2e_eq "DisableWordlistTab is not saved" 0 "$(grep -c '^DisableWordlistTab=' "$ini")"
 
   # The values saved are the values loaded by the next start.
@@ -391,6 +401,64 @@ no-ini)
   e2e_contains "in section Settings" "$program/Lexora.ini" $'[Settings]\r'
   e2e_contains "with the defaults" "$program/Lexora.ini" $'HowManyWords=7\r'
   e2e_eq "and nothing else in it" 40 "$(grep -c '=' "$program/Lexora.ini")"
+  ;;
+
+numbers-*)
+  # One number setting at a time hand-edited to 0, -1, the largest integer or letters (the
+  # scenario names which), the others at their defaults: the value is kept as stored, yet
+  # Lexora starts, completes "hel" and saves through Exit a file that holds every setting.
+  # A third argument limits the rows to the settings it names.
+  case $scenario in
+  numbers-zero) value=0 stored=0 ;;
+  numbers-minus-one) value=-1 stored=-1 ;;
+  numbers-largest) value=2147483647 stored=2147483647 ;;
+  numbers-letters) value=abc stored=0 ;;
+  *) echo "unknown scenario $scenario"; exit 2 ;;
+  esac
+  # "hello" heads the "he" group, so "hel" offers it first.
+  awk 'BEGIN { done = 0 } NR > 3 && !done && substr($0, 1, 2) >= "he" { printf "hello 32001\r\n"; done = 1 } { print }' \
+    "$program/H.TXT" >"$E2E_TMP/H.TXT" && cp "$E2E_TMP/H.TXT" "$program/H.TXT"
+  cp "$program/Lexora.ini" "$E2E_TMP/ini-shipped"
+  e2e_start editor_pid "$E2E_TESTBIN/testeditor.exe" 200 760
+  editor_wid=$(e2e_xwindow "Lexora test editor" 20000) || { e2e_fail "the test editor starts"; e2e_finish; }
+  editor_text() { probe text LexoraTestEditor; }
+  text_is() { [ "$(editor_text)" = "$1" ]; }
+  clicks=0
+  fresh_editor() {   # empty, focused, and clicked at a new point so that the caret is reported
+    clicks=$((clicks + 1))
+    probe post LexoraTestEditor $((0x8001)) 0 0 >/dev/null
+    e2e_focus "$editor_wid"
+    e2e_click $((400 + clicks * 7)) 820
+    e2e_wait_for 3000 text_is ""
+  }
+  for name in ${3:-$number_settings}; do
+    what="$name=$value"
+    # What "hel" and Space give: no completion key leaves the text as typed.
+    case $name/$stored in
+    LexoraKey/*) more="zork " expected="hel zork " ;;
+    InsertSpaceAtEnd/0) more="" expected="hello" ;;
+    *) more="" expected="hello " ;;
+    esac
+    sed "s/^\[Settings\]\r\$/[Settings]\r\n$name=$value\r/" "$E2E_TMP/ini-shipped" >"$program/Lexora.ini"
+    start_lexora lexora
+    e2e_eq "$what: Lexora starts" 0 "$(disabled_state)" || { e2e_stop "$lexora" 1000; continue; }
+    fresh_editor
+    e2e_type hel
+    e2e_wait_for 5000 probe wait LEXORA 100 visible
+    e2e_key space
+    [ -n "$more" ] && e2e_type "$more"
+    e2e_wait_for 5000 text_is "$expected"
+    e2e_eq "$what: typing hel and Space" "$expected" "$(editor_text)"
+    e2e_check "$what: Lexora still runs" e2e_running "$lexora"
+    end_by_exit "$lexora"
+    e2e_check "$what: Exit ends Lexora" ended "$lexora"
+    ini=$program/Lexora.ini
+    e2e_eq "$what: the saved file holds every setting once" "" "$(settings_missing "$ini")"
+    # Without the speech program answering, start-up turns speech off, whatever was stored.
+    kept=$stored
+    [ $name = SpeakEnabled ] && [ "$(ini_value "$ini" $name)" = 0 ] && kept=0
+    e2e_eq "$what: kept as stored" "$kept" "$(ini_value "$ini" "$name")"
+  done
   ;;
 
 *)
