@@ -11,11 +11,31 @@
 #include "app/shell/shell.h"
 #include "app/typing/typing_core.h"
 #include "app/typing/typing_win32.h"
+#include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
 #include "store/vocabank.h"
 
 
 static void ErrorBox(const char* text) { MessageBoxA(NULL, text, g_shell.programTitle, MB_OK | MB_ICONERROR); }
+
+// One copy per logged-on user. Held for the life of the process and never closed: the system
+// releases it when the process ends, however it ends. A window of the main class is no proof
+// of a running copy (any program may register the class), and two copies started together
+// would both find none; the mutex is created before anything else, so neither can happen.
+// Returns 0 when another copy holds it, -1 when it could not be made at all.
+static int TakeSingleCopyMutex(void) {
+    char name[TITLE_CAPACITY + 40] = "Local\\Lexora.SingleCopy.";
+    char user[TITLE_CAPACITY] = "";
+    DWORD size = sizeof user;
+    // A user name cannot hold a backslash, the only character a mutex name may not.
+    if (GetUserNameA(user, &size)) AppendText(name, user);
+    HANDLE mutex = CreateMutexA(NULL, FALSE, name);
+    DWORD error = GetLastError();
+    if (mutex && error == ERROR_ALREADY_EXISTS) return 0;
+    // Made by a copy running with other rights (elevated, say) in this session.
+    if (!mutex && error == ERROR_ACCESS_DENIED) return 0;
+    return mutex ? 1 : -1;
+}
 
 static int Shutdown(int exitCode) {
     UnbindHookLibrary();
@@ -28,6 +48,8 @@ static int Shutdown(int exitCode) {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    int singleCopy = TakeSingleCopyMutex();
+    if (singleCopy == 0) return 0;
     g_shell.instance = instance;
     LoadStringA(instance, IDS_PROGRAM_TITLE, g_shell.programTitle, TITLE_CAPACITY);
     LoadStringA(instance, IDS_MAIN_CLASS, g_shell.mainClass, TITLE_CAPACITY);
@@ -37,7 +59,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
 
-    if (FindWindowA(g_shell.mainClass, NULL)) return 0;
+    // Only without the mutex: with it, this is the only copy, and a window of the class is
+    // some other program's.
+    if (singleCopy < 0 && FindWindowA(g_shell.mainClass, NULL)) return 0;
 
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;

@@ -3,7 +3,7 @@
 #   e2e_shell.sh SCENARIO BUILD_DIR
 # Each scenario runs on a scratch copy of the program folder, so the build is never changed.
 # Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini,
-# numbers-zero, numbers-minus-one, numbers-largest, numbers-letters.
+# numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy.
 set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -73,6 +73,28 @@ tray_picture() {
   local x y
   read -r x y <<<"$(tray_icon_point)"
   import -window root -crop "16x16+$((x - 8))+$((y - 8))" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# "hello" heads the "he" group of the program folder's H.TXT, so "hel" offers it first.
+hello_first() {
+  awk 'BEGIN { done = 0 } NR > 3 && !done && substr($0, 1, 2) >= "he" { printf "hello 32001\r\n"; done = 1 } { print }' \
+    "$program/H.TXT" >"$E2E_TMP/H.TXT" && cp "$E2E_TMP/H.TXT" "$program/H.TXT"
+}
+
+# The test editor, which reports its caret as Windows edit controls do.
+start_test_editor() {
+  e2e_start editor_pid "$E2E_TESTBIN/testeditor.exe" 200 760
+  editor_wid=$(e2e_xwindow "Lexora test editor" 20000) || { e2e_fail "the test editor starts"; e2e_finish; }
+}
+editor_text() { probe text LexoraTestEditor; }
+text_is() { [ "$(editor_text)" = "$1" ]; }
+clicks=0
+fresh_editor() {   # empty, focused, and clicked at a new point so that the caret is reported
+  clicks=$((clicks + 1))
+  probe post LexoraTestEditor $((0x8001)) 0 0 >/dev/null
+  e2e_focus "$editor_wid"
+  e2e_click $((400 + clicks * 7)) 820
+  e2e_wait_for 3000 text_is ""
 }
 
 # Wine's Notepad as the other program; ended by process, so no save prompt can linger.
@@ -415,22 +437,9 @@ numbers-*)
   numbers-letters) value=abc stored=0 ;;
   *) echo "unknown scenario $scenario"; exit 2 ;;
   esac
-  # "hello" heads the "he" group, so "hel" offers it first.
-  awk 'BEGIN { done = 0 } NR > 3 && !done && substr($0, 1, 2) >= "he" { printf "hello 32001\r\n"; done = 1 } { print }' \
-    "$program/H.TXT" >"$E2E_TMP/H.TXT" && cp "$E2E_TMP/H.TXT" "$program/H.TXT"
   cp "$program/Lexora.ini" "$E2E_TMP/ini-shipped"
-  e2e_start editor_pid "$E2E_TESTBIN/testeditor.exe" 200 760
-  editor_wid=$(e2e_xwindow "Lexora test editor" 20000) || { e2e_fail "the test editor starts"; e2e_finish; }
-  editor_text() { probe text LexoraTestEditor; }
-  text_is() { [ "$(editor_text)" = "$1" ]; }
-  clicks=0
-  fresh_editor() {   # empty, focused, and clicked at a new point so that the caret is reported
-    clicks=$((clicks + 1))
-    probe post LexoraTestEditor $((0x8001)) 0 0 >/dev/null
-    e2e_focus "$editor_wid"
-    e2e_click $((400 + clicks * 7)) 820
-    e2e_wait_for 3000 text_is ""
-  }
+  hello_first
+  start_test_editor
   for name in ${3:-$number_settings}; do
     what="$name=$value"
     # What "hel" and Space give: no completion key leaves the text as typed.
@@ -459,6 +468,37 @@ numbers-*)
     [ $name = SpeakEnabled ] && [ "$(ini_value "$ini" $name)" = 0 ] && kept=0
     e2e_eq "$what: kept as stored" "$kept" "$(ini_value "$ini" "$name")"
   done
+  ;;
+
+single-copy)
+  # Two copies started together: one runs, the other ends with 0 and leaves nothing.
+  for try in 1 2 3; do
+    e2e_start first "$exe"
+    e2e_start second "$exe"
+    e2e_check "try $try: one copy runs" e2e_wait_for 20000 eval '[ "$(lexora_windows)" = 1 ] && [ -n "$(disabled_state)" ]'
+    e2e_check "try $try: the other ends" e2e_wait_for 10000 eval '! e2e_running $first || ! e2e_running $second'
+    sleep 1
+    e2e_eq "try $try: still one LEXORA window" 1 "$(lexora_windows)"
+    end_by_close "$first"
+    e2e_stop "$second" 15000
+    e2e_check "try $try: both ended" eval '! e2e_running $first && ! e2e_running $second'
+  done
+  # A copy started while the first still starts up (its message box is open) ends at once,
+  # with no box of its own.
+  rm "$program/MARVANT.DLL"
+  e2e_start first "$exe"
+  box=$(probe msgbox 20000)
+  e2e_check "the first copy shows its message" test -n "$box"
+  start=$(date +%s)
+  e2e_wine "$exe" >/dev/null
+  e2e_eq "a second copy meanwhile exits with 0" 0 "$?"
+  e2e_check "at once" test $(($(date +%s) - start)) -lt 10
+  e2e_eq "with no message box of its own" 1 "$(probe windows | awk '$4 == "#32770" && $3 == "visible"' | wc -l)"
+  probe press "$(sed -n 's/^hwnd=//p' <<<"$box")" OK >/dev/null
+  expect_box "then" Lexora 'Error Creating dictionary files or ini Settings. ' error
+  e2e_check "the first copy runs" e2e_wait_for 20000 eval '[ -n "$(disabled_state)" ]'
+  e2e_eq "alone" 1 "$(lexora_windows)"
+  end_by_close "$first"
   ;;
 
 *)
