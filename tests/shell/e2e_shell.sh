@@ -3,7 +3,7 @@
 #   e2e_shell.sh SCENARIO BUILD_DIR
 # Each scenario runs on a scratch copy of the program folder, so the build is never changed.
 # Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini,
-# numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy.
+# numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy, impostor.
 set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -499,6 +499,46 @@ single-copy)
   e2e_check "the first copy runs" e2e_wait_for 20000 eval '[ -n "$(disabled_state)" ]'
   e2e_eq "alone" 1 "$(lexora_windows)"
   end_by_close "$first"
+  ;;
+
+impostor)
+  # Another program's window of the class "LEXORA", topmost and made first, answering the
+  # key-flags message as a shown list would: it must not keep Lexora from starting, and no
+  # key, click or caret may reach it.
+  impostor_log=$E2E_TMP/impostor.log
+  e2e_start impostor "$E2E_TESTBIN/hookhost.exe" "$(e2e_winpath "$impostor_log")" 0xC001 show nohooks
+  e2e_check "the impostor window is up" e2e_wait_for 10000 grep -qx 'ready nohooks' "$impostor_log"
+  hello_first
+  start_test_editor
+  e2e_start lexora "$exe"
+  main='LEXORA/Lexora'
+  e2e_check "Lexora starts beside it" e2e_wait_for 20000 eval '[ -n "$(probe command "$main" 32790)" ]'
+  # A second one made after Lexora's windows, so it lies above them.
+  late_log=$E2E_TMP/impostor-late.log
+  e2e_start late "$E2E_TESTBIN/hookhost.exe" "$(e2e_winpath "$late_log")" 0xC001 show nohooks
+  e2e_check "a later impostor is up" e2e_wait_for 10000 grep -qx 'ready nohooks' "$late_log"
+  e2e_eq "three LEXORA windows" 3 "$(lexora_windows)"
+  # Disabled, Lexora passes every key: what the editor gets is what the hooks let through.
+  probe command "$main" 32789 >/dev/null
+  fresh_editor
+  e2e_type 'secret password 123 '
+  e2e_wait_for 5000 text_is 'secret password 123 '
+  e2e_eq "every key reaches the editor" 'secret password 123 ' "$(editor_text)"
+  probe command "$main" 32789 >/dev/null
+  fresh_editor
+  e2e_type hel
+  e2e_check "Lexora's own list shows" probe wait "$main" 5000 visible
+  e2e_key space
+  e2e_wait_for 5000 text_is 'hello '
+  e2e_eq "and completes" 'hello ' "$(editor_text)"
+  for log in "$impostor_log" "$late_log"; do
+    e2e_eq "$(basename "$log" .log) got no key, click or caret" "" \
+      "$(grep -E '^(key|keyflags|mouse|caret|scrollbar|movesize) ' "$log" | head -3)"
+  done
+  probe post "$main" 0x111 107 0 >/dev/null
+  e2e_stop "$lexora" 15000
+  e2e_check "Exit ends Lexora" ended "$lexora"
+  e2e_check "the impostors are left alone" eval 'e2e_running $impostor && e2e_running $late'
   ;;
 
 *)
