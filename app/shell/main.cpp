@@ -71,9 +71,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         return 0;
     }
 
-    if (ConfigurationStartup())
+    if (ConfigurationStartup()) {
         LoadAllSettings();
-    else
+        g_shell.settingsLoaded = 1;
+    } else
         ErrorBox("Error Creating dictionary files or ini Settings. ");
     UpdateModulePath(g_configFilePath);
     WarnAboutUnreadableWordFiles(g_configFilePath);

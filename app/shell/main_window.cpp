@@ -152,7 +152,7 @@ static LRESULT Command(HWND window, WPARAM wParam, LPARAM lParam) {
         return 0;
     case IDM_ABOUT: RunAboutBox(g_windows.main); return 0;
     case IDM_EXIT:
-        SaveAllSettings();
+        if (g_shell.settingsLoaded) SaveAllSettings();
         DestroyWindow(g_windows.main);
         return 0;
     case IDC_SUGGESTION_LIST:

@@ -27,6 +27,9 @@ struct ShellState {
     HANDLE keyboardThread;
     DWORD keyboardThreadId;
     std::atomic<HWND> wakeWindow;        // read by the keyboard thread
+    // 0 when start-up could not read the settings: Exit then saves nothing, or the defaults
+    // in memory would overwrite what the user stored.
+    int settingsLoaded;
 };
 extern ShellState g_shell;
 

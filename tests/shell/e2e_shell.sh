@@ -3,7 +3,7 @@
 #   e2e_shell.sh SCENARIO BUILD_DIR
 # Each scenario runs on a scratch copy of the program folder, so the build is never changed.
 # Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini,
-# numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy, impostor.
+# no-marvant-registry, numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy, impostor.
 set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -390,6 +390,28 @@ no-marvant)
   end_by_exit "$lexora"
   e2e_check "Exit ends it" ended "$lexora"
   e2e_check "without a configuration file nothing is written" cmp -s "$E2E_TMP/ini-before" "$program/Lexora.ini"
+  ;;
+
+no-marvant-registry)
+  # Registry mode, and the settings cannot be read: Exit must not write the defaults over
+  # what the user stored.
+  key='HKCU\Software\Quorvane\Lexora'
+  e2e_wine reg delete "$key" /f >/dev/null 2>&1
+  e2e_wine reg add "$key\\Settings" /v HowManyWords /d 4 /f >/dev/null
+  e2e_wine reg add "$key\\Settings" /v FontFaceList /d Verdana /f >/dev/null
+  e2e_wine reg export "$key" "$(e2e_winpath "$E2E_TMP/before.reg")" >/dev/null 2>&1
+  printf '[Settings]\r\nDoNotUseRegistry=0\r\n[Configuration]\r\nConfigPath=0\r\n' >"$program/Lexora.ini"
+  rm "$program/MARVANT.DLL"
+  e2e_start lexora "$exe"
+  expect_box "missing MARVANT.DLL" Lexora 'Error opening MARVANT.DLL!  Cannot continue...\nCheck Installation and retry!' warning
+  expect_box "then" Lexora 'Error Creating dictionary files or ini Settings. ' error
+  e2e_check "the program runs" e2e_wait_for 20000 state_is 0
+  end_by_exit "$lexora"
+  e2e_check "Exit ends it" ended "$lexora"
+  e2e_wine reg export "$key" "$(e2e_winpath "$E2E_TMP/after.reg")" >/dev/null 2>&1
+  e2e_check "the stored settings are left as they were" cmp -s "$E2E_TMP/before.reg" "$E2E_TMP/after.reg"
+  e2e_check "HowManyWords still 4" eval "e2e_wine reg query '$key\\Settings' /v HowManyWords | grep -q 'REG_SZ *4'"
+  e2e_wine reg delete "$key" /f >/dev/null 2>&1
   ;;
 
 no-hooks)
