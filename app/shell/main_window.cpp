@@ -168,6 +168,12 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         // The splash window shares this class; only the main window's end ends the program.
         if (window == g_windows.main) PostQuitMessage(0);
         return 1;
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_ENDSESSION:
+        // The session ends once this returns, and the process with it: a learning worker cut
+        // off could leave a word file half rewritten. The settings are saved by Exit alone.
+        if (wParam && window == g_windows.main) StopLearning();
+        return 0;
     case WM_PAINT: Paint(window); return 0;
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT* item = (const DRAWITEMSTRUCT*)lParam;
