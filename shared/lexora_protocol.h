@@ -46,7 +46,8 @@ enum {
     IDT_SPEAK_NEXT = 1006,
     IDT_SHIFT_RELEASE = 1008,
     IDT_SETTINGS_HOTKEY = 1011,
-    IDT_WINDOW_CHANGES = 1012   // window changes waiting for a modifier key to be let go
+    IDT_WINDOW_CHANGES = 1012,  // window changes waiting for a modifier key to be let go
+    IDT_TRAY_MENU = 1013        // a click on the tray icon that no second click made a double click
 };
 
 // Command ids of the main window.

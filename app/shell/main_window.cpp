@@ -123,6 +123,7 @@ static void Timer(HWND window, UINT id) {
     case IDT_SETTINGS_HOTKEY:
         if (KeyIsDown(VK_MENU) && KeyIsDown('W')) PostMessageA(g_windows.main, WM_COMMAND, IDM_SETTINGS, 0);
         break;
+    case IDT_TRAY_MENU: TrayMenuTimer(); break;
     case IDT_HIDE:
     case IDT_SPEAK_RETRY:
     case IDT_SPEAK_NEXT:

@@ -51,6 +51,8 @@ int AddTrayIcon(void);
 void UpdateTrayIcon(void);
 void RemoveTrayIcon(void);
 void TrayIconHandler(HWND window, LPARAM mouseMessage);
+// IDT_TRAY_MENU: the double-click time passed after a left click on the icon.
+void TrayMenuTimer(void);
 // Opens the settings dialog unless it is open already.
 void OpenSettingsDialog(HWND owner);
 // One message box naming the word list files of the configuration folder that cannot be read.

@@ -204,6 +204,20 @@ startup)
   e2e_eq "a second double click or Settings opens no second dialog" 1 "$(probe windows | grep -c 'Lexora Settings')"
   probe press '#32770/Lexora Settings' Cancel >/dev/null
   probe gone '#32770/Lexora Settings' 5000 >/dev/null
+  # A real double click on the icon: the menu waits out the double-click time, so the second
+  # click makes the double click that opens the settings, and no menu follows.
+  read -r x y <<<"$(tray_icon_point)"
+  sleep 0.6
+  xdotool mousemove "$x" "$y" sleep 0.2 click --repeat 2 --delay 80 1
+  e2e_check "a real double click on the icon opens the settings dialog" probe wait '#32770/Lexora Settings' 5000 visible
+  sleep 1
+  e2e_eq "and no menu opens" 0 "$(probe windows | awk '$4 == "#32768" && $3 == "visible"' | wc -l)"
+  probe press '#32770/Lexora Settings' Cancel >/dev/null
+  probe gone '#32770/Lexora Settings' 5000 >/dev/null
+  e2e_check "a single click still opens the menu" choose_tray_item 3
+  e2e_check "whose About item works" probe wait '#32770/About Lexora' 5000 visible
+  probe press '#32770/About Lexora' OK >/dev/null
+  probe gone '#32770/About Lexora' 5000 >/dev/null
   # A right button release opens the same menu.
   probe post LEXORA 1125 0 0x205 >/dev/null
   e2e_check "a right click on the icon opens the menu" probe wait '#32768' 5000 visible
