@@ -94,6 +94,27 @@ int ProvisionConfigFolder(void) {
     return result;
 }
 
+// A folder the program can keep its files in: one can be made and removed in it.
+static int FolderIsWritable(const char* folder) {
+    char probe[MAX_PATH];
+    if (!folder[0] || !GetTempFileNameA(folder, "lex", 0, probe)) return 0;
+    DeleteFileA(probe);
+    return 1;
+}
+
+// A configuration folder that cannot be made or written would leave the program running
+// with nothing learned and nothing saved, and no word said: it is named once, and the
+// program folder serves instead.
+static void FallBackToProgramFolder(const char* folder) {
+    char text[CONFIG_PATH_CAPACITY + 200];
+    CopyText(text, "Cannot use the configuration folder\n");
+    AppendText(text, folder);
+    AppendText(text, "\nIt cannot be created or written. Lexora keeps its settings and word lists in its program folder.");
+    MessageBoxA(NULL, text, g_shell.programTitle, MB_OK | MB_ICONWARNING);
+    CopyText(g_configFilePath, g_programFolder);
+    AppendText(g_configFilePath, "Lexora.ini");
+}
+
 int ConfigurationStartup(void) {
     GetProgramFolder(g_programFolder);
     char programIni[CONFIG_PATH_CAPACITY];
@@ -126,14 +147,21 @@ int ConfigurationStartup(void) {
     CopyText(g_configFilePath, answered && folder[0] ? folder : g_programFolder);
     AppendText(g_configFilePath, "Lexora.ini");
 
-    if (!CountFiles(g_configFilePath)) {
+    int provision = !CountFiles(g_configFilePath);
+    if (provision) {
         if (configPath)
             configPath(mode, 1, "Lexora.ini", NULL, NULL, NULL, "Lexora", g_configFilePath, folder);
         g_configFilePath[CONFIG_PATH_CAPACITY - 1] = 0;
         FreeLibrary(marvant);
-        ProvisionConfigFolder();
     }
     // Otherwise the library stays loaded for the rest of the run.
+    char configFolder[CONFIG_PATH_CAPACITY];
+    CutAfterLastBackslash(g_configFilePath, configFolder, sizeof configFolder);
+    if (lstrcmpiA(configFolder, g_programFolder) != 0 && !FolderIsWritable(configFolder)) {
+        FallBackToProgramFolder(configFolder);
+        provision = 0;   // the program folder holds the originals
+    }
+    if (provision) ProvisionConfigFolder();
     if (g_storageMode == 0) SeedFirstRegistryStart();
     int length = 0;
     while (g_configFilePath[length]) length++;

@@ -3,7 +3,7 @@
 #   e2e_shell.sh SCENARIO BUILD_DIR
 # Each scenario runs on a scratch copy of the program folder, so the build is never changed.
 # Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini,
-# no-marvant-registry, numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy, impostor.
+# no-marvant-registry, config-folder, numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy, impostor.
 set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -391,6 +391,42 @@ provision)
   e2e_contains "settings are saved in the configuration folder" "$config/Lexora.ini" $'HowManyWords=6\r'
   e2e_eq "the program folder's Lexora.ini is left alone" 0 "$(grep -c '^HowManyWords=' "$program/Lexora.ini")"
   rm -rf "$config"
+  ;;
+
+config-folder)
+  appdata=$(e2e_wine cmd /c echo %APPDATA% | tr -d '\r\n')
+  config=$(winepath -u "$appdata" 2>/dev/null)/Lexora
+  rm -rf "$config"
+  printf '[Configuration]\r\nConfigPath=1\r\n[Settings]\r\nDoNotUseRegistry=1\r\n' >"$program/Lexora.ini"
+  # A file where the configuration folder should be: said once, and the program folder serves.
+  echo "not a folder" >"$config"
+  e2e_start lexora "$exe"
+  expect_box "a file in the folder's place" Lexora "Cannot use the configuration folder\n$appdata\\Lexora\\\nIt cannot be created or written. Lexora keeps its settings and word lists in its program folder." warning
+  e2e_check "the program runs" e2e_wait_for 20000 state_is 0
+  e2e_eq "no second message" no "$(probe exists '#32770')"
+  end_by_exit "$lexora"
+  e2e_contains "Exit saves in the program folder" "$program/Lexora.ini" $'HowManyWords=7\r'
+  e2e_eq "the file is left as it was" "not a folder" "$(cat "$config")"
+  rm -f "$config"
+
+  # A user name outside the ANSI code page: the configuration folder is used all the same.
+  shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+  saved=$(e2e_wine reg query "$shell_folders" /v AppData 2>/dev/null | awk '$1 == "AppData" { $1 = ""; $2 = ""; sub(/^  /, ""); print }')
+  user_data=$WINEPREFIX/drive_c/users/Дмитрий/AppData/Roaming
+  mkdir -p "$user_data"
+  e2e_wine reg add "$shell_folders" /v AppData /t REG_EXPAND_SZ /d 'C:\users\Дмитрий\AppData\Roaming' /f >/dev/null
+  printf '[Configuration]\r\nConfigPath=1\r\n[Settings]\r\nDoNotUseRegistry=1\r\n' >"$program/Lexora.ini"
+  start_lexora lexora
+  e2e_eq "no message" no "$(probe exists '#32770')"
+  e2e_check "the folder is provisioned" test -f "$user_data/Lexora/Lexora.ini" -a -f "$user_data/Lexora/A.TXT"
+  end_by_exit "$lexora"
+  e2e_contains "Exit saves there" "$user_data/Lexora/Lexora.ini" $'HowManyWords=7\r'
+  if [ -n "$saved" ]; then
+    e2e_wine reg add "$shell_folders" /v AppData /t REG_EXPAND_SZ /d "$saved" /f >/dev/null
+  else
+    e2e_wine reg delete "$shell_folders" /v AppData /f >/dev/null
+  fi
+  rm -rf "$WINEPREFIX/drive_c/users/Дмитрий"
   ;;
 
 no-marvant)
