@@ -15,16 +15,45 @@
 typedef int(WINAPI* ConfigPathProc)(int mode, int second, const char* iniName, void*, void*, void*,
                                     const char* product, char* configFilePath, char* folderOut);
 
+// Every file name the program appends to its folders is at most this long ("Vocabank.lck",
+// "MARVANT.DLL"): a longer folder would have them cut, and name other files.
+enum { LONGEST_FILE_NAME = 12 };
+
+// The wide folder as an ANSI path that leaves room for the file names; 0 when it has none.
+static int FittingAnsiFolder(const WCHAR* folder, char* buffer) {
+    BOOL lost = FALSE;
+    BOOL* lostOut = GetACP() == CP_UTF8 ? NULL : &lost;
+    int length = WideCharToMultiByte(CP_ACP, 0, folder, -1, buffer, CONFIG_PATH_CAPACITY, NULL, lostOut);
+    if (length > 0 && !lost && length - 1 + LONGEST_FILE_NAME <= CONFIG_PATH_CAPACITY - 1) return 1;
+    buffer[0] = 0;
+    return 0;
+}
+
 void GetProgramFolder(char* buffer) {
-    char module[CONFIG_PATH_CAPACITY];
-    DWORD length = GetModuleFileNameA(NULL, module, sizeof module);
-    if (length == 0 || length >= sizeof module) {
-        // A path cut by the system would name another folder.
-        buffer[0] = 0;
-        return;
-    }
+    buffer[0] = 0;
+    static WCHAR module[PROGRAM_PATH_CAPACITY];
+    DWORD length = GetModuleFileNameW(NULL, module, PROGRAM_PATH_CAPACITY);
+    if (length == 0 || length >= PROGRAM_PATH_CAPACITY) return;
+    while (length > 0 && module[length - 1] != L'\\') length--;
+    if (length == 0) return;
     module[length] = 0;
-    CutAfterLastBackslash(module, buffer, CONFIG_PATH_CAPACITY);
+    if (FittingAnsiFolder(module, buffer)) return;
+    // Deep, or named outside the ANSI code page: the short form of the same folder.
+    static WCHAR shortForm[PROGRAM_PATH_CAPACITY];
+    DWORD shortLength = GetShortPathNameW(module, shortForm, PROGRAM_PATH_CAPACITY);
+    if (shortLength > 0 && shortLength < PROGRAM_PATH_CAPACITY) FittingAnsiFolder(shortForm, buffer);
+}
+
+int ProgramFolderPathTooLong(char* shown, int capacity) {
+    static WCHAR module[PROGRAM_PATH_CAPACITY];
+    DWORD length = GetModuleFileNameW(NULL, module, PROGRAM_PATH_CAPACITY);
+    if (length >= PROGRAM_PATH_CAPACITY) length = PROGRAM_PATH_CAPACITY - 1;
+    module[length] = 0;
+    int written = WideCharToMultiByte(CP_ACP, 0, module, -1, shown, capacity, NULL, NULL);
+    if (written <= 0 && capacity > 0) shown[capacity - 1] = 0;
+    char folder[CONFIG_PATH_CAPACITY];
+    GetProgramFolder(folder);
+    return folder[0] == 0;
 }
 
 int CountFiles(const char* pattern) {

@@ -71,6 +71,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         return 0;
     }
 
+    // Every file of the program is found by its folder's path: one that has no form short
+    // enough would have the file names cut, and the user told that files are missing.
+    char program[PATH_CAPACITY + 40];
+    if (ProgramFolderPathTooLong(program, (int)sizeof program)) {
+        char text[sizeof program + 100];
+        CopyText(text, "Cannot Start Program. The path of its folder is too long:\n");
+        AppendText(text, program);
+        ErrorBox(text);
+        return 0;
+    }
+
     if (ConfigurationStartup()) {
         LoadAllSettings();
         g_shell.settingsLoaded = 1;

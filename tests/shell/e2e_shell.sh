@@ -3,7 +3,7 @@
 #   e2e_shell.sh SCENARIO BUILD_DIR
 # Each scenario runs on a scratch copy of the program folder, so the build is never changed.
 # Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini,
-# no-marvant-registry, config-folder, numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy, impostor.
+# no-marvant-registry, config-folder, deep-folder, numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy, impostor.
 set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -427,6 +427,27 @@ config-folder)
     e2e_wine reg delete "$shell_folders" /v AppData /f >/dev/null
   fi
   rm -rf "$WINEPREFIX/drive_c/users/Дмитрий"
+  ;;
+
+deep-folder)
+  # A program folder so deep that "MARVANT.DLL" and "HOOKS.DLL" after it pass 259 characters,
+  # and one whose program path passes 260 itself: the short form of the folder serves.
+  for depth in 255 300; do
+    deep=$E2E_TMP
+    while [ $(( ${#deep} + 3 + 1 )) -lt $((depth - 30)) ]; do deep=$deep/folder-of-lexora-$((${#deep} % 10)); done
+    # As Windows sees it: "Z:" + the path + "\", and the last folder is "Lexora".
+    tail=$((depth - 3 - ${#deep} - 1 - 7))
+    deep=$deep/$(printf 'd%.0s' $(seq $tail))
+    rm -rf "$deep" && mkdir -p "$deep" && cp -r "$program" "$deep/"
+    deep=$deep/Lexora
+    e2e_eq "$depth: the folder's length as Windows sees it" "$depth" $(( ${#deep} + 3 ))
+    e2e_start lexora "$deep/Lexora.exe"
+    e2e_check "$depth: Lexora starts" e2e_wait_for 20000 eval '[ -n "$(disabled_state)" ]'
+    e2e_eq "$depth: without a message" no "$(probe exists '#32770')"
+    end_by_exit "$lexora"
+    e2e_check "$depth: Exit ends it" ended "$lexora"
+    e2e_contains "$depth: and saves in that folder" "$deep/Lexora.ini" $'HowManyWords=7\r'
+  done
   ;;
 
 no-marvant)
