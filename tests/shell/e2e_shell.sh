@@ -3,7 +3,7 @@
 #   e2e_shell.sh SCENARIO BUILD_DIR
 # Each scenario runs on a scratch copy of the program folder, so the build is never changed.
 # Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini,
-# no-marvant-registry, config-folder, deep-folder, numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy, impostor.
+# no-marvant-registry, config-folder, deep-folder, old-windows, shutdown, numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy, impostor.
 set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -503,6 +503,65 @@ no-hooks)
   expect_box "HOOKS.DLL without WinEventProc" Lexora 'Cannot Access Support Library Function in HOOKS.DLL!' error
   e2e_stop "$lexora" 15000
   e2e_check "the program ends" ended "$lexora"
+
+  # Without one of the install functions: their messages have the caption "1".
+  for missing in mouse keyboard; do
+    cp "$E2E_TESTBIN/hooks_no_$missing.dll" "$program/HOOKS.DLL"
+    e2e_start lexora "$exe"
+    case $missing in
+    mouse) text='Cannot Access Support Library Function in SetMouseProc in HOOKS.DLL!' ;;
+    keyboard) text='Cannot Access Support Library Function SetKeyboardProc in HOOKS.DLL!' ;;
+    esac
+    expect_box "HOOKS.DLL without the $missing functions" 1 "$text" error
+    e2e_stop "$lexora" 15000
+    e2e_check "the program ends" ended "$lexora"
+    e2e_eq "and leaves no window" no "$(probe exists LEXORA)"
+  done
+  ;;
+
+old-windows)
+  # Reported as Windows NT 4.0, the program says so and ends, before anything else.
+  old=LexoraOnOldWindows.exe
+  cp "$exe" "$program/$old"
+  defaults="HKCU\\Software\\Wine\\AppDefaults\\$old"
+  e2e_wine reg add "$defaults" /v Version /d nt40 /f >/dev/null
+  cp "$program/Lexora.ini" "$E2E_TMP/ini-before"
+  e2e_wine "$program/$old" >/dev/null &
+  old_pid=$!
+  expect_box "Windows NT 4.0" Lexora 'Cannot Start Program. Windows 2000 or Higher is Required' error
+  e2e_check "the program ends" e2e_wait_for 10000 eval '! e2e_running $old_pid'
+  wait "$old_pid"
+  e2e_eq "with exit code 0" 0 "$?"
+  e2e_eq "and leaves no window" no "$(probe exists LEXORA)"
+  e2e_eq "and no message" no "$(probe exists '#32770')"
+  e2e_check "nothing is written" cmp -s "$E2E_TMP/ini-before" "$program/Lexora.ini"
+  e2e_wine reg delete "$defaults" /f >/dev/null
+  ;;
+
+shutdown)
+  # What the end of the program undoes: the speech program closed, the icon removed, and
+  # the hooks gone, so no other program takes HOOKS.DLL in any more.
+  maps_hooks() { grep -qi 'hooks\.dll' "/proc/$1/maps" 2>/dev/null; }
+  e2e_start talvero "$program/TALVERO.exe" /test "$(e2e_winpath "$E2E_TMP/spoken.txt")"
+  e2e_check "the speech program runs" probe wait TALVERO 10000
+  start_lexora lexora
+  e2e_check "the icon is shown" probe wait __winex11_standalone_tray 5000 visible
+  start_test_editor
+  fresh_editor
+  e2e_type 'hel '
+  e2e_check "the editor takes HOOKS.DLL in while Lexora runs" e2e_wait_for 5000 maps_hooks "$editor_pid"
+  probe close LexoraTestEditor >/dev/null
+  e2e_stop "$editor_pid"
+  end_by_exit "$lexora"
+  e2e_check "Exit ends the program" ended "$lexora"
+  e2e_check "and closes the speech program" e2e_wait_for 5000 eval '! e2e_running $talvero'
+  e2e_check "the icon is removed" probe wait __winex11_standalone_tray 5000 hidden
+  start_test_editor
+  fresh_editor
+  e2e_type 'hel '
+  e2e_wait_for 5000 text_is 'hel '
+  sleep 1
+  e2e_check "a program started after it takes no HOOKS.DLL in" eval '! maps_hooks $editor_pid'
   ;;
 
 no-ini)
