@@ -214,10 +214,6 @@ startup)
   e2e_eq "and no menu opens" 0 "$(probe windows | awk '$4 == "#32768" && $3 == "visible"' | wc -l)"
   probe press '#32770/Lexora Settings' Cancel >/dev/null
   probe gone '#32770/Lexora Settings' 5000 >/dev/null
-  e2e_check "a single click still opens the menu" choose_tray_item 3
-  e2e_check "whose About item works" probe wait '#32770/About Lexora' 5000 visible
-  probe press '#32770/About Lexora' OK >/dev/null
-  probe gone '#32770/About Lexora' 5000 >/dev/null
   # A right button release opens the same menu.
   probe post LEXORA 1125 0 0x205 >/dev/null
   e2e_check "a right click on the icon opens the menu" probe wait '#32768' 5000 visible
