@@ -45,15 +45,17 @@ void GetProgramFolder(char* buffer) {
 }
 
 int ProgramFolderPathTooLong(char* shown, int capacity) {
+    char folder[CONFIG_PATH_CAPACITY];
+    GetProgramFolder(folder);
+    if (folder[0]) return 0;
     static WCHAR module[PROGRAM_PATH_CAPACITY];
     DWORD length = GetModuleFileNameW(NULL, module, PROGRAM_PATH_CAPACITY);
     if (length >= PROGRAM_PATH_CAPACITY) length = PROGRAM_PATH_CAPACITY - 1;
     module[length] = 0;
-    int written = WideCharToMultiByte(CP_ACP, 0, module, -1, shown, capacity, NULL, NULL);
-    if (written <= 0 && capacity > 0) shown[capacity - 1] = 0;
-    char folder[CONFIG_PATH_CAPACITY];
-    GetProgramFolder(folder);
-    return folder[0] == 0;
+    shown[0] = 0;
+    // Cut to the buffer when it is longer: the message shows where it begins.
+    if (WideCharToMultiByte(CP_ACP, 0, module, -1, shown, capacity, NULL, NULL) <= 0) shown[capacity - 1] = 0;
+    return 1;
 }
 
 int CountFiles(const char* pattern) {
