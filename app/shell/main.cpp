@@ -47,6 +47,11 @@ static int Shutdown(int exitCode) {
     return exitCode;
 }
 
+static int EndStartup(void) {
+    UnbindHookLibrary();
+    return 0;
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     int singleCopy = TakeSingleCopyMutex();
     if (singleCopy == 0) return 0;
@@ -91,7 +96,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WarnAboutUnreadableWordFiles(g_configFilePath);
 
     if (!BindHookLibrary()) return 0;
-    if (!CreateProgramWindows()) return 0;
+    // From here a failed step removes the hooks before the program ends (see UnbindHookLibrary).
+    if (!CreateProgramWindows()) return EndStartup();
     SetKeyWakeWindow(g_windows.main);
 
     ShowSplash();
@@ -103,8 +109,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
     DestroySplash();
 
-    if (!CreateFonts()) return 0;
-    if (!AddTrayIcon()) return 0;
+    if (!CreateFonts()) return EndStartup();
+    if (!AddTrayIcon()) return EndStartup();
     SetTimer(g_windows.main, IDT_TOGGLE_HOTKEY, 200, NULL);
     SetTimer(g_windows.main, IDT_SETTINGS_HOTKEY, 200, NULL);
 

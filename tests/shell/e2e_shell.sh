@@ -97,6 +97,11 @@ fresh_editor() {   # empty, focused, and clicked at a new point so that the care
   e2e_wait_for 3000 text_is ""
 }
 
+# Whether a Windows program (by the pid e2e_start gave) has this program folder's HOOKS.DLL
+# mapped, as in-context hooks make it; another folder's may be mapped by a hook that an
+# earlier test left behind.
+maps_hooks() { grep -qF "$program/HOOKS.DLL" "/proc/$1/maps" 2>/dev/null; }
+
 # Wine's Notepad as the other program; ended by process, so no save prompt can linger.
 start_editor() {
   e2e_start notepad notepad
@@ -513,6 +518,14 @@ no-hooks)
     e2e_check "the program ends" ended "$lexora"
     e2e_eq "and leaves no window" no "$(probe exists LEXORA)"
   done
+  # What was registered before the message went with the program: a program started later
+  # takes no HOOKS.DLL in.
+  start_test_editor
+  fresh_editor
+  e2e_type 'hel '
+  e2e_wait_for 5000 text_is 'hel '
+  sleep 1
+  e2e_check "no hook is left behind" eval '! maps_hooks $editor_pid'
   ;;
 
 old-windows)
@@ -537,7 +550,6 @@ old-windows)
 shutdown)
   # What the end of the program undoes: the speech program closed, the icon removed, and
   # the hooks gone, so no other program takes HOOKS.DLL in any more.
-  maps_hooks() { grep -qi 'hooks\.dll' "/proc/$1/maps" 2>/dev/null; }
   e2e_start talvero "$program/TALVERO.exe" /test "$(e2e_winpath "$E2E_TMP/spoken.txt")"
   e2e_check "the speech program runs" probe wait TALVERO 10000
   start_lexora lexora
