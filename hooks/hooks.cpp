@@ -1,6 +1,6 @@
 // HOOKS.DLL: the keyboard, mouse and accessibility callbacks. Each forwards the event as a
 // message and returns: the keyboard hook to a window of its own thread, the others to the main
-// window found afresh by class. The only decision (withhold a key or not) lives in
+// window of Lexora's process. The only decision (withhold a key or not) lives in
 // shared/key_decision.h.
 #include <windows.h>
 #include <oleacc.h>
@@ -18,9 +18,16 @@ static HHOOK g_mouseHook;
 // wait for that thread.
 static HWND g_keyTarget;
 
-static HWND FindMainWindow(void) {
-    return FindWindowA(LEXORA_CLASS, NULL);
-}
+// Shared by every process that maps the library: Lexora's process id, set where the mouse
+// hook is installed. Any program may register a window of the class "LEXORA"; the callbacks
+// that run in other processes send only to one of Lexora's process, or every key, click and
+// caret would reach an impostor that made its window first.
+struct SharedState {
+    DWORD lexoraProcess;
+};
+static SharedState g_shared __attribute__((section(".shared"), shared)) = {0};
+// Per process: the main window as last found, checked against the process id before each use.
+static HWND g_mainWindow;
 
 // First window of the class owned by the calling thread; parent HWND_MESSAGE finds
 // message-only windows, NULL top-level ones.
@@ -28,6 +35,23 @@ static HWND FindOwnWindow(HWND parent, const char* className) {
     DWORD thread = GetCurrentThreadId();
     for (HWND w = FindWindowExA(parent, NULL, className, NULL); w; w = FindWindowExA(parent, w, className, NULL))
         if (GetWindowThreadProcessId(w, NULL) == thread) return w;
+    return NULL;
+}
+
+static int IsLexoraWindow(HWND window, DWORD lexora) {
+    DWORD process = 0;
+    return window && GetWindowThreadProcessId(window, &process) && process == lexora;
+}
+
+// The top-level window of the class "LEXORA" in Lexora's process; NULL when there is none or
+// Lexora's hooks are not installed.
+static HWND FindMainWindow(void) {
+    DWORD lexora = g_shared.lexoraProcess;
+    if (!lexora) return NULL;
+    if (IsLexoraWindow(g_mainWindow, lexora)) return g_mainWindow;
+    g_mainWindow = NULL;
+    for (HWND w = FindWindowExA(NULL, NULL, LEXORA_CLASS, NULL); w; w = FindWindowExA(NULL, w, LEXORA_CLASS, NULL))
+        if (IsLexoraWindow(w, lexora)) return g_mainWindow = w;
     return NULL;
 }
 
@@ -41,7 +65,10 @@ static HWND FindKeyTarget(void) {
 // direct calls, inside this call.
 static LRESULT CALLBACK KeyboardHookProc(int code, WPARAM message, LPARAM lParam) {
     if (code < 0) return CallNextHookEx(g_keyboardHook, code, message, lParam);
-    HWND target = g_keyTarget ? g_keyTarget : FindMainWindow();
+    // Only a window of this thread: installed before the main window existed, the hook looks
+    // for it among this thread's windows until it is there.
+    if (!g_keyTarget || !IsWindow(g_keyTarget)) g_keyTarget = FindKeyTarget();
+    HWND target = g_keyTarget;
     if (!target) return CallNextHookEx(g_keyboardHook, code, message, lParam);
     const KBDLLHOOKSTRUCT* event = (const KBDLLHOOKSTRUCT*)lParam;
     if ((event->flags & LLKHF_INJECTED) && event->dwExtraInfo == LEXORA_OWN_KEY) {
@@ -96,6 +123,8 @@ LRESULT WINAPI KillKeyboardProc(void) {
 }
 
 LRESULT WINAPI SetMouseProc(void) {
+    // Set first: the accessibility callback, registered before this, already runs.
+    g_shared.lexoraProcess = GetCurrentProcessId();
     g_mouseHook = SetWindowsHookExA(WH_MOUSE, MouseHookProc, GetModuleHandleA("HOOKS"), 0);
     return (LRESULT)g_mouseHook;
 }
@@ -103,6 +132,8 @@ LRESULT WINAPI SetMouseProc(void) {
 LRESULT WINAPI KillMouseProc(void) {
     BOOL result = UnhookWindowsHookEx(g_mouseHook);
     if (result) g_mouseHook = NULL;
+    // Lexora is ending: the callbacks still mapped elsewhere send nothing more.
+    if (g_shared.lexoraProcess == GetCurrentProcessId()) g_shared.lexoraProcess = 0;
     return result;
 }
 

@@ -49,7 +49,8 @@ enum {
     IDT_SHIFT_RELEASE = 1008,
     IDT_SETTINGS_HOTKEY = 1011,
     IDT_WINDOW_CHANGES = 1012,  // window changes waiting for a modifier key to be let go
-    IDT_PREDICT = 1013          // the next words show once the keyboard rests
+    IDT_PREDICT = 1013,         // the next words show once the keyboard rests
+    IDT_TRAY_MENU = 1014        // a click on the tray icon that no second click made a double click
 };
 
 // Command ids of the main window.

@@ -16,16 +16,47 @@
 typedef int(WINAPI* ConfigPathProc)(int mode, int second, const char* iniName, void*, void*, void*,
                                     const char* product, char* configFilePath, char* folderOut);
 
+// Every file name the program appends to its folders is at most this long ("Vocabank.lck",
+// "MARVANT.DLL"): a longer folder would have them cut, and name other files.
+enum { LONGEST_FILE_NAME = 12 };
+
+// The wide folder as an ANSI path that leaves room for the file names; 0 when it has none.
+static int FittingAnsiFolder(const WCHAR* folder, char* buffer) {
+    BOOL lost = FALSE;
+    BOOL* lostOut = GetACP() == CP_UTF8 ? NULL : &lost;
+    int length = WideCharToMultiByte(CP_ACP, 0, folder, -1, buffer, CONFIG_PATH_CAPACITY, NULL, lostOut);
+    if (length > 0 && !lost && length - 1 + LONGEST_FILE_NAME <= CONFIG_PATH_CAPACITY - 1) return 1;
+    buffer[0] = 0;
+    return 0;
+}
+
 void GetProgramFolder(char* buffer) {
-    char module[CONFIG_PATH_CAPACITY];
-    DWORD length = GetModuleFileNameA(NULL, module, sizeof module);
-    if (length == 0 || length >= sizeof module) {
-        // A path cut by the system would name another folder.
-        buffer[0] = 0;
-        return;
-    }
+    buffer[0] = 0;
+    static WCHAR module[PROGRAM_PATH_CAPACITY];
+    DWORD length = GetModuleFileNameW(NULL, module, PROGRAM_PATH_CAPACITY);
+    if (length == 0 || length >= PROGRAM_PATH_CAPACITY) return;
+    while (length > 0 && module[length - 1] != L'\\') length--;
+    if (length == 0) return;
     module[length] = 0;
-    CutAfterLastBackslash(module, buffer, CONFIG_PATH_CAPACITY);
+    if (FittingAnsiFolder(module, buffer)) return;
+    // Deep, or named outside the ANSI code page: the short form of the same folder.
+    static WCHAR shortForm[PROGRAM_PATH_CAPACITY];
+    DWORD shortLength = GetShortPathNameW(module, shortForm, PROGRAM_PATH_CAPACITY);
+    if (shortLength > 0 && shortLength < PROGRAM_PATH_CAPACITY) FittingAnsiFolder(shortForm, buffer);
+}
+
+int ProgramFolderPathTooLong(char* shown, int capacity) {
+    char folder[CONFIG_PATH_CAPACITY];
+    GetProgramFolder(folder);
+    if (folder[0]) return 0;
+    static WCHAR module[PROGRAM_PATH_CAPACITY];
+    DWORD length = GetModuleFileNameW(NULL, module, PROGRAM_PATH_CAPACITY);
+    if (length >= PROGRAM_PATH_CAPACITY) length = PROGRAM_PATH_CAPACITY - 1;
+    module[length] = 0;
+    shown[0] = 0;
+    // Cut to the buffer when it is longer: the message shows where it begins.
+    if (WideCharToMultiByte(CP_ACP, 0, module, -1, shown, capacity, NULL, NULL) <= 0) shown[capacity - 1] = 0;
+    return 1;
 }
 
 int CountFiles(const char* pattern) {
@@ -102,6 +133,27 @@ int ProvisionConfigFolder(void) {
     return result;
 }
 
+// A folder the program can keep its files in: one can be made and removed in it.
+static int FolderIsWritable(const char* folder) {
+    char probe[MAX_PATH];
+    if (!folder[0] || !GetTempFileNameA(folder, "lex", 0, probe)) return 0;
+    DeleteFileA(probe);
+    return 1;
+}
+
+// A configuration folder that cannot be made or written would leave the program running
+// with nothing learned and nothing saved, and no word said: it is named once, and the
+// program folder serves instead.
+static void FallBackToProgramFolder(const char* folder) {
+    char text[CONFIG_PATH_CAPACITY + 200];
+    CopyText(text, "Cannot use the configuration folder\n");
+    AppendText(text, folder);
+    AppendText(text, "\nIt cannot be created or written. Lexora keeps its settings and word lists in its program folder.");
+    MessageBoxA(NULL, text, g_shell.programTitle, MB_OK | MB_ICONWARNING);
+    CopyText(g_configFilePath, g_programFolder);
+    AppendText(g_configFilePath, "Lexora.ini");
+}
+
 int ConfigurationStartup(void) {
     GetProgramFolder(g_programFolder);
     char programIni[CONFIG_PATH_CAPACITY];
@@ -134,14 +186,21 @@ int ConfigurationStartup(void) {
     CopyText(g_configFilePath, answered && folder[0] ? folder : g_programFolder);
     AppendText(g_configFilePath, "Lexora.ini");
 
-    if (!CountFiles(g_configFilePath)) {
+    int provision = !CountFiles(g_configFilePath);
+    if (provision) {
         if (configPath)
             configPath(mode, 1, "Lexora.ini", NULL, NULL, NULL, "Lexora", g_configFilePath, folder);
         g_configFilePath[CONFIG_PATH_CAPACITY - 1] = 0;
         FreeLibrary(marvant);
-        ProvisionConfigFolder();
     }
     // Otherwise the library stays loaded for the rest of the run.
+    char configFolder[CONFIG_PATH_CAPACITY];
+    CutAfterLastBackslash(g_configFilePath, configFolder, sizeof configFolder);
+    if (lstrcmpiA(configFolder, g_programFolder) != 0 && !FolderIsWritable(configFolder)) {
+        FallBackToProgramFolder(configFolder);
+        provision = 0;   // the program folder holds the originals
+    }
+    if (provision) ProvisionConfigFolder();
     if (g_storageMode == 0) SeedFirstRegistryStart();
     int length = 0;
     while (g_configFilePath[length]) length++;

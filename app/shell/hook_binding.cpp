@@ -84,8 +84,12 @@ void SetKeyWakeWindow(HWND window) {
     if (window) PostMessageA(window, UM_KEYS_QUEUED, 0, 0);
 }
 
+// After the message, what was registered goes again: under Wine an in-context hook of a
+// process that ended without removing it stays registered, and maps the library into every
+// program started later.
 static int HookError(const char* text, const char* caption) {
     MessageBoxA(NULL, text, caption, MB_OK | MB_ICONERROR);
+    UnbindHookLibrary();
     return 0;
 }
 

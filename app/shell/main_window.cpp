@@ -123,6 +123,7 @@ static void Timer(HWND window, UINT id) {
     case IDT_SETTINGS_HOTKEY:
         if (KeyIsDown(VK_MENU) && KeyIsDown('W')) PostMessageA(g_windows.main, WM_COMMAND, IDM_SETTINGS, 0);
         break;
+    case IDT_TRAY_MENU: TrayMenuTimer(); break;
     case IDT_HIDE:
     case IDT_SPEAK_RETRY:
     case IDT_SPEAK_NEXT:
@@ -156,7 +157,7 @@ static LRESULT Command(HWND window, WPARAM wParam, LPARAM lParam) {
         return 0;
     case IDM_ABOUT: RunAboutBox(g_windows.main); return 0;
     case IDM_EXIT:
-        SaveAllSettings();
+        if (g_shell.settingsLoaded) SaveAllSettings();
         DestroyWindow(g_windows.main);
         return 0;
     case IDC_SUGGESTION_LIST:
@@ -172,6 +173,12 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         // The splash window shares this class; only the main window's end ends the program.
         if (window == g_windows.main) PostQuitMessage(0);
         return 1;
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_ENDSESSION:
+        // The session ends once this returns, and the process with it: a learning worker cut
+        // off could leave a word file half rewritten. The settings are saved by Exit alone.
+        if (wParam && window == g_windows.main) StopLearning();
+        return 0;
     case WM_PAINT: Paint(window); return 0;
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT* item = (const DRAWITEMSTRUCT*)lParam;

@@ -27,6 +27,9 @@ struct ShellState {
     HANDLE keyboardThread;
     DWORD keyboardThreadId;
     std::atomic<HWND> wakeWindow;        // read by the keyboard thread
+    // 0 when start-up could not read the settings: Exit then saves nothing, or the defaults
+    // in memory would overwrite what the user stored.
+    int settingsLoaded;
 };
 extern ShellState g_shell;
 
@@ -48,6 +51,8 @@ int AddTrayIcon(void);
 void UpdateTrayIcon(void);
 void RemoveTrayIcon(void);
 void TrayIconHandler(HWND window, LPARAM mouseMessage);
+// IDT_TRAY_MENU: the double-click time passed after a left click on the icon.
+void TrayMenuTimer(void);
 // Opens the settings dialog unless it is open already.
 void OpenSettingsDialog(HWND owner);
 // One message box naming the word list files of the configuration folder that cannot be read.

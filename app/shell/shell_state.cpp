@@ -2,4 +2,4 @@
 #include "app/shell/shell.h"
 
 // The title until the string table has been read, for messages shown before that.
-ShellState g_shell = {NULL, "Lexora", "", "", "", NULL, NULL, NULL, 0, {}, NULL, NULL, NULL, 0, {NULL}};
+ShellState g_shell = {NULL, "Lexora", "", "", "", NULL, NULL, NULL, 0, {}, NULL, NULL, NULL, 0, {NULL}, 0};

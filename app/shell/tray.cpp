@@ -45,9 +45,17 @@ void UpdateTrayIcon(void) {
 
 void RemoveTrayIcon(void) { Shell_NotifyIconA(NIM_DELETE, &g_shell.trayIcon); }
 
-static void ShowTrayMenu(HWND window) {
-    POINT pointer;
-    GetCursorPos(&pointer);
+// A left click opens the menu only once the double-click time has passed without a second
+// click: opened at once, the menu would take the second click of a double click, and the
+// double click would never open the settings.
+static struct {
+    HWND owner;              // the window that received the click
+    POINT pointer;           // where the click was
+    DWORD doubleClickAt;     // tick of the last double click, whose button-up follows
+    int doubleClicked;
+} g_trayClick;
+
+static void ShowTrayMenu(HWND window, POINT pointer) {
     HMENU menu = LoadMenuA(g_shell.instance, MAKEINTRESOURCEA(g_disabled ? IDM_MENU_DISABLED : IDM_MENU_ENABLED));
     if (!menu) return;
     HMENU popup = GetSubMenu(menu, 0);
@@ -65,10 +73,34 @@ static void ShowTrayMenu(HWND window) {
 }
 
 void TrayIconHandler(HWND window, LPARAM mouseMessage) {
+    POINT pointer;
     switch ((UINT)mouseMessage) {
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP: ShowTrayMenu(window); break;
-    case WM_LBUTTONDBLCLK: OpenSettingsDialog(window); break;
+        if (g_trayClick.doubleClicked) {
+            g_trayClick.doubleClicked = 0;
+            if (GetTickCount() - g_trayClick.doubleClickAt < GetDoubleClickTime()) break;
+        }
+        g_trayClick.owner = window;
+        GetCursorPos(&g_trayClick.pointer);
+        SetTimer(g_windows.main, IDT_TRAY_MENU, GetDoubleClickTime(), NULL);
+        break;
+    case WM_RBUTTONUP:
+        KillTimer(g_windows.main, IDT_TRAY_MENU);
+        GetCursorPos(&pointer);
+        ShowTrayMenu(window, pointer);
+        break;
+    case WM_LBUTTONDBLCLK:
+        KillTimer(g_windows.main, IDT_TRAY_MENU);
+        // Its button-up comes while the dialog runs, and must not open the menu over it.
+        g_trayClick.doubleClicked = 1;
+        g_trayClick.doubleClickAt = GetTickCount();
+        OpenSettingsDialog(window);
+        break;
     default: break;
     }
+}
+
+void TrayMenuTimer(void) {
+    KillTimer(g_windows.main, IDT_TRAY_MENU);
+    if (g_trayClick.owner) ShowTrayMenu(g_trayClick.owner, g_trayClick.pointer);
 }

@@ -110,3 +110,13 @@ int* SettingInt(Settings& s, const SettingInfo& info) {
 char* SettingText(Settings& s, const SettingInfo& info) {
     return reinterpret_cast<char*>(&s) + info.offset;
 }
+
+int UsableFontPoints(int stored) {
+    if (stored < FONT_POINTS_MIN) return FONT_POINTS_MIN;
+    return stored > FONT_POINTS_MAX ? FONT_POINTS_MAX : stored;
+}
+
+int UsableFontWeight(int stored) {
+    if (stored < 0) return 0;
+    return stored > FONT_WEIGHT_MAX ? FONT_WEIGHT_MAX : stored;
+}

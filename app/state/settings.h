@@ -77,3 +77,11 @@ extern const int kLoadedSettingCount;
 int* SettingInt(Settings& s, const SettingInfo& info);
 char* SettingText(Settings& s, const SettingInfo& info);
 
+
+// Font sizes and weights as windows, fonts and the list box take them. Stored values are
+// loaded without a range check and saved back as they were, so a hand-edited 0, a negative
+// or a huge number must be held here: an item height of 0 makes the list box divide by zero,
+// one above 255 is refused, and 12 x a huge size overflows.
+enum { FONT_POINTS_MIN = 1, FONT_POINTS_MAX = 127, FONT_WEIGHT_MAX = 1000 };
+int UsableFontPoints(int stored);
+int UsableFontWeight(int stored);

@@ -15,9 +15,10 @@ void InlinePosition(int* x, int* y) {
 
 int ScaledUnit(int points, int dpi) {
     if (dpi <= 0) dpi = 96;
-    long long unit = (long long)points * dpi / 96;
-    if (unit < 1) return 1;
-    return unit > 0x7FFF ? 0x7FFF : (int)unit;
+    long long unit = (long long)UsableFontPoints(points) * dpi / 96;
+    // An item is two units high, and a list box takes no item higher than 255.
+    if (unit < FONT_POINTS_MIN) return FONT_POINTS_MIN;
+    return unit > FONT_POINTS_MAX ? FONT_POINTS_MAX : (int)unit;
 }
 
 int InlineUnit(void) { return ScaledUnit(g_settings.FontSizeInline, g_typing.dpi); }

@@ -34,7 +34,7 @@ static HFONT MakeFont(HDC dc, int points, int weight, const char* face) {
     int dpi = g_typing.dpi > 0 ? g_typing.dpi : GetDeviceCaps(dc, LOGPIXELSY);
     LOGFONTA font = {};
     font.lfHeight = -MulDiv(points, dpi, 72);
-    font.lfWeight = weight;
+    font.lfWeight = UsableFontWeight(weight);
     CopyBounded(font.lfFaceName, LF_FACESIZE, face);
     return CreateFontIndirectA(&font);
 }
@@ -44,8 +44,8 @@ int CreateFonts(void) {
     HDC dc = GetDC(owner);
     if (!dc) return 0;
     if (g_typing.dpi <= 0) g_typing.dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    HFONT list = MakeFont(dc, g_settings.FontSizeList, g_settings.FontWeightList, g_settings.FontFaceList);
-    HFONT inlineFont = MakeFont(dc, g_settings.FontSizeInline, g_settings.FontWeightInline, g_settings.FontFaceInline);
+    HFONT list = MakeFont(dc, UsableFontPoints(g_settings.FontSizeList), g_settings.FontWeightList, g_settings.FontFaceList);
+    HFONT inlineFont = MakeFont(dc, UsableFontPoints(g_settings.FontSizeInline), g_settings.FontWeightInline, g_settings.FontFaceInline);
     ReleaseDC(owner, dc);
     if (list) {
         if (g_windows.listFont) DeleteObject(g_windows.listFont);

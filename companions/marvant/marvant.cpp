@@ -23,12 +23,34 @@ static int IsPlainFolderName(const char* name) {
     return name[length - 1] != '.' && name[length - 1] != ' ';
 }
 
+// The wide path in the ANSI code page, or 0 when some character has no ANSI form (the
+// system's own ANSI answer would put a '?' there, naming no folder at all).
+static int ToAnsi(const WCHAR* wide, char* out, int capacity) {
+    BOOL lost = FALSE;
+    // A UTF-8 code page holds every character, and refuses to say whether one was lost.
+    BOOL* lostOut = GetACP() == CP_UTF8 ? NULL : &lost;
+    int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, out, capacity, NULL, lostOut);
+    return length > 1 && !lost;
+}
+
+// The user's application-data folder as an ANSI path that names it: the short (8.3) form
+// when the long one holds a character outside the ANSI code page (a user name in another
+// script). 0 when there is no such form.
+static int ApplicationDataBase(char* base, int capacity) {
+    WCHAR wide[MAX_PATH];
+    if (SHGetFolderPathW(NULL, CSIDL_APPDATA, NULL, SHGFP_TYPE_CURRENT, wide) != S_OK || !wide[0]) return 0;
+    if (ToAnsi(wide, base, capacity)) return 1;
+    WCHAR shortForm[MAX_PATH];
+    DWORD length = GetShortPathNameW(wide, shortForm, MAX_PATH);
+    return length > 0 && length < MAX_PATH && ToAnsi(shortForm, base, capacity);
+}
+
 // "<application data>\<product>\" in folder; 0 when it cannot be had whole.
 static int ApplicationDataFolder(const char* product, char* folder, int capacity) {
     char base[MAX_PATH];
     folder[0] = 0;
     if (!IsPlainFolderName(product)) return 0;
-    if (SHGetFolderPathA(NULL, CSIDL_APPDATA, NULL, SHGFP_TYPE_CURRENT, base) != S_OK || !base[0]) return 0;
+    if (!ApplicationDataBase(base, (int)sizeof base)) return 0;
     char path[2 * MARVANT_PATH_CAPACITY];
     int length = CopyText(path, base);
     if (path[length - 1] != '\\') AppendText(path, "\\");

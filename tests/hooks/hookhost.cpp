@@ -1,9 +1,10 @@
-// hookhost.exe LOGFILE FLAGS [show] [dll=PATH]: stands in for Lexora's main window. Registers the
-// "LEXORA" class, binds HOOKS.DLL from the product folder as Lexora does, and writes one line
-// per hook message to LOGFILE. Answers UM_KEYFLAGS with FLAGS (decimal or 0x hex); message
-// WM_APP + 1 sets a new flags word (wParam); WM_APP + 2 injects a key press and release of
-// virtual key wParam. "show" shows the window; dll=PATH loads that file instead of the
-// product's HOOKS.DLL.
+// hookhost.exe LOGFILE FLAGS [show] [dll=PATH] [nohooks]: stands in for Lexora's main window.
+// Registers the "LEXORA" class, binds HOOKS.DLL from the product folder as Lexora does, and
+// writes one line per hook message to LOGFILE. Answers UM_KEYFLAGS with FLAGS (decimal or 0x
+// hex); message WM_APP + 1 sets a new flags word (wParam); WM_APP + 2 injects a key press and
+// release of virtual key wParam. "show" shows the window; dll=PATH loads that file instead of
+// the product's HOOKS.DLL; "nohooks" binds nothing, so the window is an impostor that only
+// logs what reaches it.
 //
 // Log lines:  ready keyboard=K mouse=M event=E | flags N | keyflags W | key CODE vk=V scan=S
 //   mouse BUTTON x=X y=Y | caret 1 h=H x=X y=Y | caret 2 | caret 3 | caret 255 result=0xR
@@ -107,6 +108,22 @@ static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+static int BindHooks(const char* path) {
+    g_hooks = LoadLibraryA(path);
+    if (!g_hooks) {
+        Log("no library %s", path);
+        return 0;
+    }
+    WINEVENTPROC eventProc = (WINEVENTPROC)(void*)GetProcAddress(g_hooks, "WinEventProc");
+    if (eventProc)
+        g_eventHook = SetWinEventHook(EVENT_SYSTEM_MENUPOPUPSTART, EVENT_OBJECT_LOCATIONCHANGE, g_hooks, eventProc, 0,
+                                      0, WINEVENT_INCONTEXT | WINEVENT_SKIPOWNTHREAD);
+    LRESULT mouse = Call("SetMouseProc");
+    LRESULT keyboard = Call("SetKeyboardProc");
+    Log("ready keyboard=%d mouse=%d event=%d", keyboard != 0, mouse != 0, g_eventHook != NULL);
+    return 1;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         fputs("usage: hookhost LOGFILE FLAGS [show]\n", stderr);
@@ -131,22 +148,17 @@ int main(int argc, char** argv) {
     while (length > 0 && path[length - 1] != '\\') length--;
     path[length] = 0;
     AppendText(path, "..\\Lexora\\HOOKS.DLL");
+    int bind = 1;
     for (int i = 3; i < argc; i++) {
         if (!lstrcmpiA(argv[i], "show")) ShowWindow(window, SW_SHOWNOACTIVATE);
         if (!strncmp(argv[i], "dll=", 4)) CopyText(path, argv[i] + 4);
+        if (!lstrcmpiA(argv[i], "nohooks")) bind = 0;
     }
-    g_hooks = LoadLibraryA(path);
-    if (!g_hooks) {
-        Log("no library %s", path);
+    if (!bind) {
+        Log("ready nohooks");
+    } else if (!BindHooks(path)) {
         return 4;
     }
-    WINEVENTPROC eventProc = (WINEVENTPROC)(void*)GetProcAddress(g_hooks, "WinEventProc");
-    if (eventProc)
-        g_eventHook = SetWinEventHook(EVENT_SYSTEM_MENUPOPUPSTART, EVENT_OBJECT_LOCATIONCHANGE, g_hooks, eventProc, 0,
-                                      0, WINEVENT_INCONTEXT | WINEVENT_SKIPOWNTHREAD);
-    LRESULT mouse = Call("SetMouseProc");
-    LRESULT keyboard = Call("SetKeyboardProc");
-    Log("ready keyboard=%d mouse=%d event=%d", keyboard != 0, mouse != 0, g_eventHook != NULL);
 
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0) {

@@ -157,3 +157,70 @@ TEST_F(MarvantTest, VersionUpdateLevelReportsNothing) {
 }
 
 }  // namespace
+
+// The application-data folder of a user whose name is outside the ANSI code page: the
+// system's ANSI answer holds '?' there. The answer must be a path that names the folder.
+class NonAnsiUserTest : public MarvantTest {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_ALL_ACCESS, &key));
+        DWORD size = sizeof saved;
+        DWORD type = 0;
+        hadValue = RegQueryValueExW(key, L"AppData", NULL, &type, (BYTE*)saved, &size) == ERROR_SUCCESS;
+        savedType = type;
+        savedSize = size;
+        WCHAR temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        lstrcpyW(base, temp);
+        lstrcatW(base, L"\x0414\x043C\x0438\x0442\x0440\x0438\x0439");   // Дмитрий
+        CreateDirectoryW(base, NULL);
+        RegSetValueExW(key, L"AppData", 0, REG_EXPAND_SZ, (const BYTE*)base, (lstrlenW(base) + 1) * sizeof(WCHAR));
+        MarvantTest::SetUp();
+    }
+    void TearDown() override {
+        MarvantTest::TearDown();
+        WCHAR product[MAX_PATH];
+        lstrcpyW(product, base);
+        lstrcatW(product, L"\\LexoraMarvantTest");
+        RemoveDirectoryW(product);
+        RemoveDirectoryW(base);
+        if (hadValue)
+            RegSetValueExW(key, L"AppData", 0, savedType, (const BYTE*)saved, savedSize);
+        else
+            RegDeleteValueW(key, L"AppData");
+        RegCloseKey(key);
+    }
+    static constexpr const WCHAR* kShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    HKEY key = NULL;
+    WCHAR saved[MAX_PATH * 2] = {};
+    DWORD savedType = 0, savedSize = 0;
+    bool hadValue = false;
+    WCHAR base[MAX_PATH] = {};
+};
+
+TEST_F(NonAnsiUserTest, TheShortFormOfTheFolderIsAnswered) {
+    char ansi[MAX_PATH];
+    SHGetFolderPathA(NULL, CSIDL_APPDATA, NULL, SHGFP_TYPE_CURRENT, ansi);
+    ASSERT_NE(nullptr, std::strchr(ansi, '?')) << "the fixture's user name must be outside the ANSI code page";
+
+    ASSERT_NE(0, Call(1, 0, kProduct));
+    EXPECT_EQ(nullptr, std::strchr(folder, '?')) << folder;
+    ASSERT_NE(0, Call(1, 1, kProduct));
+    EXPECT_TRUE(IsFolder(folder)) << folder;
+    // The folder made is the one under the user's own application-data folder.
+    WCHAR made[MAX_PATH];
+    lstrcpyW(made, base);
+    lstrcatW(made, L"\\LexoraMarvantTest");
+    DWORD attributes = GetFileAttributesW(made);
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    // And a file written through the answer is there.
+    std::string file = std::string(folder) + "probe.txt";
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    CloseHandle(h);
+    WCHAR wideFile[MAX_PATH];
+    lstrcpyW(wideFile, made);
+    lstrcatW(wideFile, L"\\probe.txt");
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(wideFile));
+    DeleteFileW(wideFile);
+}

@@ -2,7 +2,8 @@
 # End-to-end tests of Lexora.exe's shell under Wine with the real binaries.
 #   e2e_shell.sh SCENARIO BUILD_DIR
 # Each scenario runs on a scratch copy of the program folder, so the build is never changed.
-# Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini.
+# Scenarios: startup, settings-ini, settings-registry, provision, no-marvant, no-hooks, no-ini,
+# no-marvant-registry, config-folder, deep-folder, old-windows, shutdown, numbers-zero, numbers-minus-one, numbers-largest, numbers-letters, single-copy, impostor.
 set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -41,6 +42,23 @@ expect_box() {   # WHAT CAPTION TEXT ICON
 
 ini_value() { sed -n "s/^$2=//p" "$1" | tr -d '\r'; }
 
+# Every setting Exit saves, by its exact name; the numbers apart from the four texts.
+text_settings="FontFaceInline FontFaceList KeyboardClass1 KeyboardClass2"
+number_settings="LexoraKey MinAutoLearnLength UseNumbers SingleClick MagActive InsertSpaceAtEnd AllowVkBackUndo
+  AllowVkEscUndo ShowSuffixes ShowInline HorizontalList AllignOnWords SpeakWordDelay SpeakOnComplete
+  SpeakSelection SpeakAll SpeakEnabled EnableTransperancy LayeredPct EnableTransperancyInline LayeredPctInline
+  HowManyWords FixedSizeInline UseSameFont ShowBorderInline FontSizeInline FontWeightInline
+  FontColorInline BackColorInline FontSizeList FontWeightList FontColorList FontColorListSelect
+  BackColorList BackColorListSelect EnableAutoLearn"
+# The names of saved settings that a settings file does not hold exactly once.
+settings_missing() {
+  local name missing=""
+  for name in $number_settings $text_settings; do
+    [ "$(grep -c "^$name=" "$1")" = 1 ] || missing="$missing $name"
+  done
+  echo "$missing"
+}
+
 # The notification-area icon: Wine shows it first in its stand-alone tray window, a row of
 # 20-pixel icons at the bottom left of the client area (inside a 3-pixel frame).
 tray_icon_point() {
@@ -56,6 +74,33 @@ tray_picture() {
   read -r x y <<<"$(tray_icon_point)"
   import -window root -crop "16x16+$((x - 8))+$((y - 8))" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
+
+# "hello" heads the "he" group of the program folder's H.TXT, so "hel" offers it first.
+hello_first() {
+  awk 'BEGIN { done = 0 } NR > 3 && !done && substr($0, 1, 2) >= "he" { printf "hello 32001\r\n"; done = 1 } { print }' \
+    "$program/H.TXT" >"$E2E_TMP/H.TXT" && cp "$E2E_TMP/H.TXT" "$program/H.TXT"
+}
+
+# The test editor, which reports its caret as Windows edit controls do.
+start_test_editor() {
+  e2e_start editor_pid "$E2E_TESTBIN/testeditor.exe" 200 760
+  editor_wid=$(e2e_xwindow "Lexora test editor" 20000) || { e2e_fail "the test editor starts"; e2e_finish; }
+}
+editor_text() { probe text LexoraTestEditor; }
+text_is() { [ "$(editor_text)" = "$1" ]; }
+clicks=0
+fresh_editor() {   # empty, focused, and clicked at a new point so that the caret is reported
+  clicks=$((clicks + 1))
+  probe post LexoraTestEditor $((0x8001)) 0 0 >/dev/null
+  e2e_focus "$editor_wid"
+  e2e_click $((400 + clicks * 7)) 820
+  e2e_wait_for 3000 text_is ""
+}
+
+# Whether a Windows program (by the pid e2e_start gave) has this program folder's HOOKS.DLL
+# mapped, as in-context hooks make it; another folder's may be mapped by a hook that an
+# earlier test left behind.
+maps_hooks() { grep -qF "$program/HOOKS.DLL" "/proc/$1/maps" 2>/dev/null; }
 
 # Wine's Notepad as the other program; ended by process, so no save prompt can linger.
 start_editor() {
@@ -164,6 +209,16 @@ startup)
   e2e_eq "a second double click or Settings opens no second dialog" 1 "$(probe windows | grep -c 'Lexora Settings')"
   probe press '#32770/Lexora Settings' Cancel >/dev/null
   probe gone '#32770/Lexora Settings' 5000 >/dev/null
+  # A real double click on the icon: the menu waits out the double-click time, so the second
+  # click makes the double click that opens the settings, and no menu follows.
+  read -r x y <<<"$(tray_icon_point)"
+  sleep 0.6
+  xdotool mousemove "$x" "$y" sleep 0.2 click --repeat 2 --delay 80 1
+  e2e_check "a real double click on the icon opens the settings dialog" probe wait '#32770/Lexora Settings' 5000 visible
+  sleep 1
+  e2e_eq "and no menu opens" 0 "$(probe windows | awk '$4 == "#32768" && $3 == "visible"' | wc -l)"
+  probe press '#32770/Lexora Settings' Cancel >/dev/null
+  probe gone '#32770/Lexora Settings' 5000 >/dev/null
   # A right button release opens the same menu.
   probe post LEXORA 1125 0 0x205 >/dev/null
   e2e_check "a right click on the icon opens the menu" probe wait '#32768' 5000 visible
@@ -241,15 +296,7 @@ settings-ini)
   e2e_contains "colour default" "$ini" $'FontColorInline=14578478\r'
   e2e_contains "text default" "$ini" $'KeyboardClass2=Mirelle\r'
   e2e_contains "Editor is read, not written" "$ini" $'Editor=wordpad\r'
-  names="LexoraKey MinAutoLearnLength UseNumbers SingleClick MagActive InsertSpaceAtEnd AllowVkBackUndo
-    AllowVkEscUndo ShowSuffixes ShowInline HorizontalList AllignOnWords SpeakWordDelay SpeakOnComplete
-    SpeakSelection SpeakAll SpeakEnabled EnableTransperancy LayeredPct EnableTransperancyInline LayeredPctInline
-    HowManyWords FixedSizeInline UseSameFont ShowBorderInline FontFaceInline FontSizeInline FontWeightInline
-    FontColorInline BackColorInline FontFaceList FontSizeList FontWeightList FontColorList FontColorListSelect
-    BackColorList BackColorListSelect KeyboardClass1 KeyboardClass2 EnableAutoLearn"
-  missing=""
-  for name in $names; do [ "$(grep -c "^$name=" "$ini")" = 1 ] || missing="$missing $name"; done
-  e2e_eq "every saved setting once, with its exact name" "" "$missing"
+  e2e_eq "every saved setting once, with its exact name" "" "$(settings_missing "$ini")"
   e2e_eq "DisableWordlistTab is not saved" 0 "$(grep -c '^DisableWordlistTab=' "$ini")"
 
   # The values saved are the values loaded by the next start.
@@ -347,6 +394,63 @@ provision)
   rm -rf "$config"
   ;;
 
+config-folder)
+  appdata=$(e2e_wine cmd /c echo %APPDATA% | tr -d '\r\n')
+  config=$(winepath -u "$appdata" 2>/dev/null)/Lexora
+  rm -rf "$config"
+  printf '[Configuration]\r\nConfigPath=1\r\n[Settings]\r\nDoNotUseRegistry=1\r\n' >"$program/Lexora.ini"
+  # A file where the configuration folder should be: said once, and the program folder serves.
+  echo "not a folder" >"$config"
+  e2e_start lexora "$exe"
+  expect_box "a file in the folder's place" Lexora "Cannot use the configuration folder\n$appdata\\Lexora\\\nIt cannot be created or written. Lexora keeps its settings and word lists in its program folder." warning
+  e2e_check "the program runs" e2e_wait_for 20000 state_is 0
+  e2e_eq "no second message" no "$(probe exists '#32770')"
+  end_by_exit "$lexora"
+  e2e_contains "Exit saves in the program folder" "$program/Lexora.ini" $'HowManyWords=7\r'
+  e2e_eq "the file is left as it was" "not a folder" "$(cat "$config")"
+  rm -f "$config"
+
+  # A user name outside the ANSI code page: the configuration folder is used all the same.
+  shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+  saved=$(e2e_wine reg query "$shell_folders" /v AppData 2>/dev/null | awk '$1 == "AppData" { $1 = ""; $2 = ""; sub(/^  /, ""); print }')
+  user_data=$WINEPREFIX/drive_c/users/Дмитрий/AppData/Roaming
+  mkdir -p "$user_data"
+  e2e_wine reg add "$shell_folders" /v AppData /t REG_EXPAND_SZ /d 'C:\users\Дмитрий\AppData\Roaming' /f >/dev/null
+  printf '[Configuration]\r\nConfigPath=1\r\n[Settings]\r\nDoNotUseRegistry=1\r\n' >"$program/Lexora.ini"
+  start_lexora lexora
+  e2e_eq "no message" no "$(probe exists '#32770')"
+  e2e_check "the folder is provisioned" test -f "$user_data/Lexora/Lexora.ini" -a -f "$user_data/Lexora/A.TXT"
+  end_by_exit "$lexora"
+  e2e_contains "Exit saves there" "$user_data/Lexora/Lexora.ini" $'HowManyWords=7\r'
+  if [ -n "$saved" ]; then
+    e2e_wine reg add "$shell_folders" /v AppData /t REG_EXPAND_SZ /d "$saved" /f >/dev/null
+  else
+    e2e_wine reg delete "$shell_folders" /v AppData /f >/dev/null
+  fi
+  rm -rf "$WINEPREFIX/drive_c/users/Дмитрий"
+  ;;
+
+deep-folder)
+  # A program folder so deep that "MARVANT.DLL" and "HOOKS.DLL" after it pass 259 characters,
+  # and one whose program path passes 260 itself: the short form of the folder serves.
+  for depth in 255 300; do
+    deep=$E2E_TMP
+    while [ $(( ${#deep} + 3 + 1 )) -lt $((depth - 30)) ]; do deep=$deep/folder-of-lexora-$((${#deep} % 10)); done
+    # As Windows sees it: "Z:" + the path + "\", and the last folder is "Lexora".
+    tail=$((depth - 3 - ${#deep} - 1 - 7))
+    deep=$deep/$(printf 'd%.0s' $(seq $tail))
+    rm -rf "$deep" && mkdir -p "$deep" && cp -r "$program" "$deep/"
+    deep=$deep/Lexora
+    e2e_eq "$depth: the folder's length as Windows sees it" "$depth" $(( ${#deep} + 3 ))
+    e2e_start lexora "$deep/Lexora.exe"
+    e2e_check "$depth: Lexora starts" e2e_wait_for 20000 eval '[ -n "$(disabled_state)" ]'
+    e2e_eq "$depth: without a message" no "$(probe exists '#32770')"
+    end_by_exit "$lexora"
+    e2e_check "$depth: Exit ends it" ended "$lexora"
+    e2e_contains "$depth: and saves in that folder" "$deep/Lexora.ini" $'HowManyWords=7\r'
+  done
+  ;;
+
 no-marvant)
   rm "$program/MARVANT.DLL"
   cp "$program/Lexora.ini" "$E2E_TMP/ini-before"
@@ -358,6 +462,28 @@ no-marvant)
   end_by_exit "$lexora"
   e2e_check "Exit ends it" ended "$lexora"
   e2e_check "without a configuration file nothing is written" cmp -s "$E2E_TMP/ini-before" "$program/Lexora.ini"
+  ;;
+
+no-marvant-registry)
+  # Registry mode, and the settings cannot be read: Exit must not write the defaults over
+  # what the user stored.
+  key='HKCU\Software\Quorvane\Lexora'
+  e2e_wine reg delete "$key" /f >/dev/null 2>&1
+  e2e_wine reg add "$key\\Settings" /v HowManyWords /d 4 /f >/dev/null
+  e2e_wine reg add "$key\\Settings" /v FontFaceList /d Verdana /f >/dev/null
+  e2e_wine reg export "$key" "$(e2e_winpath "$E2E_TMP/before.reg")" >/dev/null 2>&1
+  printf '[Settings]\r\nDoNotUseRegistry=0\r\n[Configuration]\r\nConfigPath=0\r\n' >"$program/Lexora.ini"
+  rm "$program/MARVANT.DLL"
+  e2e_start lexora "$exe"
+  expect_box "missing MARVANT.DLL" Lexora 'Error opening MARVANT.DLL!  Cannot continue...\nCheck Installation and retry!' warning
+  expect_box "then" Lexora 'Error Creating dictionary files or ini Settings. ' error
+  e2e_check "the program runs" e2e_wait_for 20000 state_is 0
+  end_by_exit "$lexora"
+  e2e_check "Exit ends it" ended "$lexora"
+  e2e_wine reg export "$key" "$(e2e_winpath "$E2E_TMP/after.reg")" >/dev/null 2>&1
+  e2e_check "the stored settings are left as they were" cmp -s "$E2E_TMP/before.reg" "$E2E_TMP/after.reg"
+  e2e_check "HowManyWords still 4" eval "e2e_wine reg query '$key\\Settings' /v HowManyWords | grep -q 'REG_SZ *4'"
+  e2e_wine reg delete "$key" /f >/dev/null 2>&1
   ;;
 
 no-hooks)
@@ -378,6 +504,72 @@ no-hooks)
   expect_box "HOOKS.DLL without WinEventProc" Lexora 'Cannot Access Support Library Function in HOOKS.DLL!' error
   e2e_stop "$lexora" 15000
   e2e_check "the program ends" ended "$lexora"
+
+  # Without one of the install functions: their messages have the caption "1".
+  for missing in mouse keyboard; do
+    cp "$E2E_TESTBIN/hooks_no_$missing.dll" "$program/HOOKS.DLL"
+    e2e_start lexora "$exe"
+    case $missing in
+    mouse) text='Cannot Access Support Library Function in SetMouseProc in HOOKS.DLL!' ;;
+    keyboard) text='Cannot Access Support Library Function SetKeyboardProc in HOOKS.DLL!' ;;
+    esac
+    expect_box "HOOKS.DLL without the $missing functions" 1 "$text" error
+    e2e_stop "$lexora" 15000
+    e2e_check "the program ends" ended "$lexora"
+    e2e_eq "and leaves no window" no "$(probe exists LEXORA)"
+  done
+  # What was registered before the message went with the program: a program started later
+  # takes no HOOKS.DLL in.
+  start_test_editor
+  fresh_editor
+  e2e_type 'hel '
+  e2e_wait_for 5000 text_is 'hel '
+  sleep 1
+  e2e_check "no hook is left behind" eval '! maps_hooks $editor_pid'
+  ;;
+
+old-windows)
+  # Reported as Windows NT 4.0, the program says so and ends, before anything else.
+  old=LexoraOnOldWindows.exe
+  cp "$exe" "$program/$old"
+  defaults="HKCU\\Software\\Wine\\AppDefaults\\$old"
+  e2e_wine reg add "$defaults" /v Version /d nt40 /f >/dev/null
+  cp "$program/Lexora.ini" "$E2E_TMP/ini-before"
+  e2e_wine "$program/$old" >/dev/null &
+  old_pid=$!
+  expect_box "Windows NT 4.0" Lexora 'Cannot Start Program. Windows 2000 or Higher is Required' error
+  e2e_check "the program ends" e2e_wait_for 10000 eval '! e2e_running $old_pid'
+  wait "$old_pid"
+  e2e_eq "with exit code 0" 0 "$?"
+  e2e_eq "and leaves no window" no "$(probe exists LEXORA)"
+  e2e_eq "and no message" no "$(probe exists '#32770')"
+  e2e_check "nothing is written" cmp -s "$E2E_TMP/ini-before" "$program/Lexora.ini"
+  e2e_wine reg delete "$defaults" /f >/dev/null
+  ;;
+
+shutdown)
+  # What the end of the program undoes: the speech program closed, the icon removed, and
+  # the hooks gone, so no other program takes HOOKS.DLL in any more.
+  e2e_start talvero "$program/TALVERO.exe" /test "$(e2e_winpath "$E2E_TMP/spoken.txt")"
+  e2e_check "the speech program runs" probe wait TALVERO 10000
+  start_lexora lexora
+  e2e_check "the icon is shown" probe wait __winex11_standalone_tray 5000 visible
+  start_test_editor
+  fresh_editor
+  e2e_type 'hel '
+  e2e_check "the editor takes HOOKS.DLL in while Lexora runs" e2e_wait_for 5000 maps_hooks "$editor_pid"
+  probe close LexoraTestEditor >/dev/null
+  e2e_stop "$editor_pid"
+  end_by_exit "$lexora"
+  e2e_check "Exit ends the program" ended "$lexora"
+  e2e_check "and closes the speech program" e2e_wait_for 5000 eval '! e2e_running $talvero'
+  e2e_check "the icon is removed" probe wait __winex11_standalone_tray 5000 hidden
+  start_test_editor
+  fresh_editor
+  e2e_type 'hel '
+  e2e_wait_for 5000 text_is 'hel '
+  sleep 1
+  e2e_check "a program started after it takes no HOOKS.DLL in" eval '! maps_hooks $editor_pid'
   ;;
 
 no-ini)
@@ -392,6 +584,122 @@ no-ini)
   e2e_contains "with the defaults" "$program/Lexora.ini" $'HowManyWords=7\r'
   e2e_contains "the next words with the number keys" "$program/Lexora.ini" $'PredictNextWord=2\r'
   e2e_eq "and nothing else in it" 41 "$(grep -c '=' "$program/Lexora.ini")"
+  ;;
+
+numbers-*)
+  # One number setting at a time hand-edited to 0, -1, the largest integer or letters (the
+  # scenario names which), the others at their defaults: the value is kept as stored, yet
+  # Lexora starts, completes "hel" and saves through Exit a file that holds every setting.
+  # A third argument limits the rows to the settings it names.
+  case $scenario in
+  numbers-zero) value=0 stored=0 ;;
+  numbers-minus-one) value=-1 stored=-1 ;;
+  numbers-largest) value=2147483647 stored=2147483647 ;;
+  numbers-letters) value=abc stored=0 ;;
+  *) echo "unknown scenario $scenario"; exit 2 ;;
+  esac
+  cp "$program/Lexora.ini" "$E2E_TMP/ini-shipped"
+  hello_first
+  start_test_editor
+  for name in ${3:-$number_settings}; do
+    what="$name=$value"
+    # What "hel" and Space give: no completion key leaves the text as typed.
+    case $name/$stored in
+    LexoraKey/*) more="zork " expected="hel zork " ;;
+    InsertSpaceAtEnd/0) more="" expected="hello" ;;
+    *) more="" expected="hello " ;;
+    esac
+    sed "s/^\[Settings\]\r\$/[Settings]\r\n$name=$value\r/" "$E2E_TMP/ini-shipped" >"$program/Lexora.ini"
+    start_lexora lexora
+    e2e_eq "$what: Lexora starts" 0 "$(disabled_state)" || { e2e_stop "$lexora" 1000; continue; }
+    fresh_editor
+    e2e_type hel
+    e2e_wait_for 5000 probe wait LEXORA 100 visible
+    e2e_key space
+    [ -n "$more" ] && e2e_type "$more"
+    e2e_wait_for 5000 text_is "$expected"
+    e2e_eq "$what: typing hel and Space" "$expected" "$(editor_text)"
+    e2e_check "$what: Lexora still runs" e2e_running "$lexora"
+    end_by_exit "$lexora"
+    e2e_check "$what: Exit ends Lexora" ended "$lexora"
+    ini=$program/Lexora.ini
+    e2e_eq "$what: the saved file holds every setting once" "" "$(settings_missing "$ini")"
+    # Without the speech program answering, start-up turns speech off, whatever was stored.
+    kept=$stored
+    [ $name = SpeakEnabled ] && [ "$(ini_value "$ini" $name)" = 0 ] && kept=0
+    e2e_eq "$what: kept as stored" "$kept" "$(ini_value "$ini" "$name")"
+  done
+  ;;
+
+single-copy)
+  # Two copies started together: one runs, the other ends with 0 and leaves nothing.
+  for try in 1 2 3; do
+    e2e_start first "$exe"
+    e2e_start second "$exe"
+    e2e_check "try $try: one copy runs" e2e_wait_for 20000 eval '[ "$(lexora_windows)" = 1 ] && [ -n "$(disabled_state)" ]'
+    e2e_check "try $try: the other ends" e2e_wait_for 10000 eval '! e2e_running $first || ! e2e_running $second'
+    sleep 1
+    e2e_eq "try $try: still one LEXORA window" 1 "$(lexora_windows)"
+    end_by_close "$first"
+    e2e_stop "$second" 15000
+    e2e_check "try $try: both ended" eval '! e2e_running $first && ! e2e_running $second'
+  done
+  # A copy started while the first still starts up (its message box is open) ends at once,
+  # with no box of its own.
+  rm "$program/MARVANT.DLL"
+  e2e_start first "$exe"
+  box=$(probe msgbox 20000)
+  e2e_check "the first copy shows its message" test -n "$box"
+  start=$(date +%s)
+  e2e_wine "$exe" >/dev/null
+  e2e_eq "a second copy meanwhile exits with 0" 0 "$?"
+  e2e_check "at once" test $(($(date +%s) - start)) -lt 10
+  e2e_eq "with no message box of its own" 1 "$(probe windows | awk '$4 == "#32770" && $3 == "visible"' | wc -l)"
+  probe press "$(sed -n 's/^hwnd=//p' <<<"$box")" OK >/dev/null
+  expect_box "then" Lexora 'Error Creating dictionary files or ini Settings. ' error
+  e2e_check "the first copy runs" e2e_wait_for 20000 eval '[ -n "$(disabled_state)" ]'
+  e2e_eq "alone" 1 "$(lexora_windows)"
+  end_by_close "$first"
+  ;;
+
+impostor)
+  # Another program's window of the class "LEXORA", topmost and made first, answering the
+  # key-flags message as a shown list would: it must not keep Lexora from starting, and no
+  # key, click or caret may reach it.
+  impostor_log=$E2E_TMP/impostor.log
+  e2e_start impostor "$E2E_TESTBIN/hookhost.exe" "$(e2e_winpath "$impostor_log")" 0xC001 show nohooks
+  e2e_check "the impostor window is up" e2e_wait_for 10000 grep -qx 'ready nohooks' "$impostor_log"
+  hello_first
+  start_test_editor
+  e2e_start lexora "$exe"
+  main='LEXORA/Lexora'
+  e2e_check "Lexora starts beside it" e2e_wait_for 20000 eval '[ -n "$(probe command "$main" 32790)" ]'
+  # A second one made after Lexora's windows, so it lies above them.
+  late_log=$E2E_TMP/impostor-late.log
+  e2e_start late "$E2E_TESTBIN/hookhost.exe" "$(e2e_winpath "$late_log")" 0xC001 show nohooks
+  e2e_check "a later impostor is up" e2e_wait_for 10000 grep -qx 'ready nohooks' "$late_log"
+  e2e_eq "three LEXORA windows" 3 "$(lexora_windows)"
+  # Disabled, Lexora passes every key: what the editor gets is what the hooks let through.
+  probe command "$main" 32789 >/dev/null
+  fresh_editor
+  e2e_type 'secret password 123 '
+  e2e_wait_for 5000 text_is 'secret password 123 '
+  e2e_eq "every key reaches the editor" 'secret password 123 ' "$(editor_text)"
+  probe command "$main" 32789 >/dev/null
+  fresh_editor
+  e2e_type hel
+  e2e_check "Lexora's own list shows" probe wait "$main" 5000 visible
+  e2e_key space
+  e2e_wait_for 5000 text_is 'hello '
+  e2e_eq "and completes" 'hello ' "$(editor_text)"
+  for log in "$impostor_log" "$late_log"; do
+    e2e_eq "$(basename "$log" .log) got no key, click or caret" "" \
+      "$(grep -E '^(key|keyflags|mouse|caret|scrollbar|movesize) ' "$log" | head -3)"
+  done
+  probe post "$main" 0x111 107 0 >/dev/null
+  e2e_stop "$lexora" 15000
+  e2e_check "Exit ends Lexora" ended "$lexora"
+  e2e_check "the impostors are left alone" eval 'e2e_running $impostor && e2e_running $late'
   ;;
 
 *)

@@ -6,6 +6,7 @@
 #include "app/state/program_state.h"
 #include "app/state/settings.h"
 #include "app/shell/shell.h"
+#include "app/typing/typing_core.h"
 #include "app/typing/typing_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
@@ -78,8 +79,10 @@ TEST_F(MainWindow, OneListBrushUntilTheColourChanges) {
 }
 
 TEST_F(MainWindow, MeasureItemFollowsTheListFontSize) {
-    // A hand-edited size of 0 still gives the list box rows it can draw: one unit at the least.
-    struct Case { int size, height, width; } cases[] = {{12, 24, 144}, {20, 40, 240}, {0, 2, 12}, {-5, 2, 12}};
+    // Sizes no list box takes (a height of 0 makes it divide by zero, one above 255 is
+    // refused) are measured as the nearest that it does.
+    struct Case { int size, height, width; } cases[] = {
+        {12, 24, 144}, {20, 40, 240}, {0, 2, 12}, {-1, 2, 12}, {-2147483647 - 1, 2, 12}, {2147483647, 254, 1524}};
     for (const Case& c : cases) {
         g_settings.FontSizeList = c.size;
         MEASUREITEMSTRUCT item = {};
@@ -116,6 +119,36 @@ TEST_F(MainWindow, QueryAndToggleCommands) {
     EXPECT_EQ(1, SendMessageA(g_windows.main, WM_COMMAND, IDM_QUERY_DISABLED, 0));
     SendMessageA(g_windows.main, WM_COMMAND, IDM_TOGGLE, 0);
     EXPECT_EQ(0, SendMessageA(g_windows.main, WM_COMMAND, IDM_QUERY_DISABLED, 0));
+}
+
+// A learning worker still rewriting a word file when the session ends.
+static volatile LONG g_lateWorkerDone;
+static DWORD WINAPI LateWorker(LPVOID) {
+    Sleep(500);
+    InterlockedExchange(&g_lateWorkerDone, 1);
+    return 0;
+}
+
+TEST_F(MainWindow, TheSessionsEndWaitsForTheLearningWorkersAndSavesNothing) {
+    char ini[MAX_PATH];
+    GetTempPathA(sizeof ini, ini);
+    AppendText(ini, "lexora-endsession.ini");
+    DeleteFileA(ini);
+    CopyText(g_configFilePath, ini);
+    g_shell.settingsLoaded = 1;
+    EXPECT_EQ(TRUE, SendMessageA(g_windows.main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+    g_lateWorkerDone = 0;
+    g_typing.slots[0].thread = CreateThread(NULL, 0, LateWorker, NULL, 0, NULL);
+    ASSERT_TRUE(g_typing.slots[0].thread != NULL);
+    // Called off: nothing to wait for, the program goes on.
+    SendMessageA(g_windows.main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(0, g_lateWorkerDone);
+    SendMessageA(g_windows.main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(1, g_lateWorkerDone);
+    EXPECT_TRUE(g_typing.slots[0].thread == NULL);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(ini));
+    g_configFilePath[0] = 0;
+    g_shell.settingsLoaded = 0;
 }
 
 static bool QuitPosted() {

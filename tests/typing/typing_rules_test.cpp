@@ -104,6 +104,37 @@ TEST_F(TypingTest, TheHorizontalListShowsItsWholePage) {
 
 // With two monitors the list keeps to the caret's: near an edge between them it is pushed
 // back inside, on either side and left of the primary one.
+// A hand-edited list font size is kept as stored, and the list is laid out with the nearest
+// size a list box takes: 1 to 127 points, so no item is 0 pixels tall or above 255.
+TEST_F(TypingTest, TheListIsLaidOutWithAUsableFontSize) {
+    struct Case { int stored, used; } cases[] = {
+        {0, 1}, {-1, 1}, {-2147483647 - 1, 1}, {1, 1}, {12, 12}, {127, 127}, {128, 127}, {2147483647, 127}};
+    for (const Case& c : cases) {
+        for (int horizontal = 0; horizontal <= 1; horizontal++) {
+            SCOPED_TRACE(std::to_string(c.stored) + (horizontal ? " horizontal" : " vertical"));
+            ResetFakeDesktop();
+            g_settings.FontSizeList = c.stored;
+            g_settings.HorizontalList = horizontal;
+            CopyText(g_typing.matches, "hello,help,,");
+            g_typing.anchorX = 300;
+            g_typing.anchorY = 200;
+            g_typing.caretY = 200;
+            g_typing.caretHeight = 16;
+            PlaceList();
+            EXPECT_EQ(c.stored, g_settings.FontSizeList);
+            EXPECT_EQ(12 * c.used, g_fake.listColumnWidth);
+            EXPECT_EQ(2, g_fake.listCount);
+            EXPECT_TRUE(ListShown());
+            DeskRect r;
+            DeskWindowRect(DESK_MAIN_WINDOW, &r);
+            EXPECT_GT(r.right - r.left, 0);
+            EXPECT_GT(r.bottom - r.top, 0);
+            EXPECT_GE(r.left, 0);
+            EXPECT_LE(r.right, 1280);
+        }
+    }
+}
+
 TEST_F(TypingTest, TheListStaysOnTheCaretsMonitor) {
     // second monitor's area, caret x, caret y, expected list left and top
     struct Case { DeskRect second; int caretX, caretY, left, top; } cases[] = {
