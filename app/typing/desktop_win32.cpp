@@ -12,6 +12,7 @@
 #include "app/typing/desktop_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
+#include "shared/password_field.h"
 
 ProgramWindows g_windows;
 
@@ -380,6 +381,21 @@ int DeskFocusOrigin(int* x, int* y) {
     *x = corner.x;
     *y = corner.y;
     return 1;
+}
+
+// The style and the class are read from the window itself: no message goes to its
+// application, which may be busy or hung.
+unsigned long DeskFocusedControl(int* passwordStyle) {
+    *passwordStyle = 0;
+    GUITHREADINFO info;
+    if (!ForegroundThreadInfo(&info) || !info.hwndFocus) return 0;
+    LONG style = GetWindowLongA(info.hwndFocus, GWL_STYLE);
+    if (style & EDIT_PASSWORD_STYLE) {
+        char className[100];
+        if (GetClassNameA(info.hwndFocus, className, (int)sizeof className) > 0)
+            *passwordStyle = IsPasswordEdit(className, (unsigned long)style);
+    }
+    return (unsigned long)(ULONG_PTR)info.hwndFocus;
 }
 
 void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {

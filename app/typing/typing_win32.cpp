@@ -70,6 +70,12 @@ void ClickHandler(WPARAM wParam, LPARAM lParam) {
     RouteUiEnd();
 }
 
+void FocusHandler(WPARAM wParam, LPARAM lParam) {
+    RouteUiBegin();
+    OnFocusReport((int)wParam, (unsigned long)lParam);
+    RouteUiEnd();
+}
+
 void TypingTimer(HWND, UINT id) {
     RouteUiBegin();
     TypingTimerTick((int)id);
