@@ -387,8 +387,10 @@ int DeskFocusOrigin(int* x, int* y) {
 // application, which may be busy or hung.
 unsigned long DeskFocusedControl(int* passwordStyle) {
     *passwordStyle = 0;
-    GUITHREADINFO info;
-    if (!ForegroundThreadInfo(&info) || !info.hwndFocus) return 0;
+    // Thread 0 is the foreground thread: one call fewer than finding its window first.
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(0, &info) || !info.hwndFocus) return 0;
     LONG style = GetWindowLongA(info.hwndFocus, GWL_STYLE);
     if (style & EDIT_PASSWORD_STYLE) {
         char className[100];
