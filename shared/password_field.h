@@ -10,19 +10,23 @@ enum { EDIT_PASSWORD_STYLE = 0x20 };
 enum { ACCESSIBLE_STATE_PROTECTED = 0x20000000 };
 
 // Edit controls and the classes built on them: "Edit", "RichEdit20A", "RICHEDIT50W",
-// "TEdit", "WindowsForms10.EDIT.app.0.1a2b3c". A class name is matched with "EDIT" anywhere
-// in it, case aside.
+// "TEdit", "TMaskEdit", "WindowsForms10.EDIT.app.0.1a2b3c", case aside. A class of its own
+// whose name only contains the word ("MyEditor") may use the style bit for something else.
+// Whether text begins with the lower-case word, case aside.
+inline int MatchesLowerCase(const char* text, const char* word, int length) {
+    for (int i = 0; i < length; i++)
+        if (!text[i] || (text[i] | 0x20) != word[i]) return 0;
+    return 1;
+}
+
 inline int IsEditClassName(const char* name) {
     if (!name) return 0;
-    for (; *name; name++) {
-        const char* p = name;
-        const char* want = "EDIT";
-        while (*want && (*p | 0x20) == (*want | 0x20)) {
-            p++;
-            want++;
-        }
-        if (!*want) return 1;
-    }
+    int length = 0;
+    while (name[length]) length++;
+    if (length >= 4 && MatchesLowerCase(name + length - 4, "edit", 4)) return 1;
+    if (MatchesLowerCase(name, "richedit", 8)) return 1;
+    for (int i = 0; i + 6 <= length; i++)
+        if (MatchesLowerCase(name + i, ".edit.", 6)) return 1;
     return 0;
 }
 
