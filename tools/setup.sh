@@ -29,7 +29,18 @@ have_cmd npm || need+=(npm)
 # The keystroke-savings tool's second text (tools/ksr/README.md).
 [ -f /usr/share/doc/debian/FAQ/debian-faq.en.txt.gz ] || need+=(debian-faq)
 
-[ ${#need[@]} -eq 0 ] && exit 0
+# The texts of every kind that the keystroke-savings figures are measured on, made in build/
+# (fiction and e-mail fetched by apt and npm; tools/ksr/README.md). Only the figures need
+# them, so a failure here is reported and setup goes on.
+ksr_texts() {
+  bash "$(dirname "${BASH_SOURCE[0]}")/ksr/texts.sh" ||
+    echo "setup: the keystroke-savings texts could not be made (tools/ksr/texts.sh); only the figures need them" >&2
+}
+
+if [ ${#need[@]} -eq 0 ]; then
+  ksr_texts
+  exit 0
+fi
 
 echo "setup: installing ${need[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
@@ -39,3 +50,4 @@ fi
 # Another install may hold the package lock; wait for it rather than fail.
 apt-get -o DPkg::Lock::Timeout=600 update -qq >/dev/null
 apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+ksr_texts

@@ -12,6 +12,7 @@ if [ "$wm" = openbox ]; then
   export LEXORA_WINEPREFIX=$(cd "$1" && pwd)/typing-openbox-wineprefix
 fi
 source "$(dirname "$0")/../e2e/lib/harness.sh"
+source "$(dirname "$0")/editor_lib.sh"
 e2e_init "typing-$wm" "$1"
 [ "$wm" = openbox ] && e2e_window_manager
 
@@ -44,47 +45,14 @@ end_programs() {
   return 0
 }
 
-editor_text() { e2e_probe text LexoraTestEditor; }
 # The caret's top-left corner on the screen, "x y".
 editor_caret() {
   local v
   v=$(e2e_probe send LexoraTestEditor $((0x8002)) 0 0) || return 1
   echo "$((v & 0xFFFF)) $(((v >> 16) & 0xFFFF))"
 }
-list_shown() { [ "$(e2e_probe visible LEXORA)" = visible ]; }
-list_hidden() { [ "$(e2e_probe visible LEXORA)" = hidden ]; }
-entries() { e2e_wine "$E2E_TESTBIN/listprobe.exe" | tail -n +2 | paste -sd, -; }
-selected_entry() {
-  local out n
-  out=$(e2e_wine "$E2E_TESTBIN/listprobe.exe") || return 1
-  n=$(head -1 <<<"$out" | cut -d' ' -f2)
-  [ "$n" -ge 0 ] && sed -n "$((n + 2))p" <<<"$out"
-}
-text_is() { [ "$(editor_text)" = "$1" ]; }
-# Waits until the editor holds the text, then checks it.
-expect_text() { e2e_wait_for 5000 text_is "$2"; e2e_eq "$1" "$2" "$(editor_text)"; }
-
-# Starts over: an empty editor, and a click in it ends Lexora's word and reports the caret.
-# The click goes to a new point each time: xdotool's synchronous move waits for a motion
-# that never comes when the pointer is already there.
-clicks=0
-fresh_editor() {
-  clicks=$((clicks + 1))
-  e2e_probe post LexoraTestEditor $((0x8001)) 0 0 >/dev/null
-  e2e_focus "$editor_wid"
-  e2e_click $((EDITOR_X + 200 + clicks * 7)) $((EDITOR_Y + 60))
-  e2e_wait_for 3000 text_is ""
-  e2e_wait_for 3000 list_hidden
-}
-
-# Start-up is over (splash gone, message loop running) once the tray icon is there and the
-# main window answers.
-started() {
-  e2e_probe exists __winex11_standalone_tray >/dev/null &&
-    [ "$(e2e_probe windows | grep -c ' LEXORA ')" = 1 ] && e2e_probe command LEXORA 32790 >/dev/null
-}
 e2e_start lexora_pid "$product/Lexora.exe"
-e2e_check "Lexora starts" e2e_wait_for 30000 started
+e2e_check "Lexora starts" e2e_wait_for 30000 lexora_started
 
 # Checks that the list of a word typed at the start of a program's text stands below its
 # caret: between MIN and MAX pixels below the window's top and near its left edge; and that
@@ -94,10 +62,12 @@ list_under_caret() {
   read -r wl wt wr wb <<<"$(e2e_probe rect "$window")"
   read -r ll lt lr lb <<<"$(e2e_probe rect LEXORA)"
   read -r il it ir ib <<<"$(e2e_probe rect LEXORAINLINE)"
-  e2e_check "the list under $what caret, not over its title bar" \
-    [ "$lt" -ge $((wt + min)) ] && [ "$lt" -le $((wt + max)) ] && [ "$ll" -ge "$wl" ] && [ "$ll" -le $((wl + 100)) ]
-  e2e_check "the inline window at $what caret" [ "$it" -lt "$lt" ] && [ "$it" -ge $((lt - 60)) ] && [ $((ib - it)) -ge 8 ]
+  e2e_check "the list under $what caret, not over its title bar" list_below_window_top
+  e2e_check "the inline window at $what caret" inline_above_list
 }
+# Each check one condition of all its parts (they see list_under_caret's corners).
+list_below_window_top() { [ "$lt" -ge $((wt + min)) ] && [ "$lt" -le $((wt + max)) ] && [ "$ll" -ge "$wl" ] && [ "$ll" -le $((wl + 100)) ]; }
+inline_above_list() { [ "$it" -lt "$lt" ] && [ "$it" -ge $((lt - 60)) ] && [ $((ib - it)) -ge 8 ]; }
 
 # --- Notepad: no caret events, the text still completes ----------------------------------
 # First, while no caret has gone away yet: after a caret is destroyed the list is hidden
