@@ -60,8 +60,9 @@ TEST_F(PrivacyTest, APasswordFieldShowsLearnsAndSpeaksNothing) {
     for (const Marking& m : kMarkings) {
         SCOPED_TRACE(m.name);
         ResetFakeDesktop();
+        g_fake.speech.exists = 1;   // a speech program that answers at once
         g_settings.SpeakEnabled = 1;
-        g_settings.SpeakAll = 1;
+        g_settings.SpeakSelection = 1;
         g_settings.UseNumbers = 1;
         auto before = WordFiles();
         Focus(m, PASSWORD_FIELD);
@@ -69,6 +70,8 @@ TEST_F(PrivacyTest, APasswordFieldShowsLearnsAndSpeaksNothing) {
         FakePress('2');
         FakePress(VK_CODE_BACK);
         FakePress(VK_CODE_ESCAPE);
+        FakeRunPosted();
+        EXPECT_STREQ(FakeSpokenTexts(), "");
         // Every key reached the field as typed: nothing completed, expanded or added.
         EXPECT_EQ(Document(), kSentence);
         EXPECT_EQ(g_fake.sendInputCalls, 0);
@@ -77,6 +80,11 @@ TEST_F(PrivacyTest, APasswordFieldShowsLearnsAndSpeaksNothing) {
         EXPECT_STREQ(g_speech.pendingWord, "");
         EXPECT_STREQ(g_typing.lastCompletion, "");
         EXPECT_EQ(RouteQueuedKeys(), 0);
+        // The same keys in a normal field speak: the speech program was there to hear.
+        Focus(m, NORMAL_FIELD);
+        FakeType("hel");
+        FakeRunPosted();
+        EXPECT_STRNE(FakeSpokenTexts(), "");
     }
 }
 
