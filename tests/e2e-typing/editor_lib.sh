@@ -35,3 +35,15 @@ lexora_started() {
   e2e_probe exists __winex11_standalone_tray >/dev/null &&
     [ "$(e2e_probe windows | grep -c ' LEXORA ')" = 1 ] && e2e_probe command LEXORA 32790 >/dev/null
 }
+
+# Starts DIR/Lexora.exe and, once it is up, the test editor at X Y, and clicks into it; sets
+# lexora_pid, editor_pid and editor_wid. Says which did not start and fails.
+start_typing() {
+  local dir=$1 x=$2 y=$3
+  e2e_start lexora_pid "$dir/Lexora.exe"
+  e2e_wait_for 30000 lexora_started || { echo "Lexora did not start"; return 1; }
+  e2e_start editor_pid "$E2E_TESTBIN/testeditor.exe" "$x" "$y"
+  editor_wid=$(e2e_xwindow "Lexora test editor" 20000) || { echo "the test editor did not start"; return 1; }
+  e2e_focus "$editor_wid"
+  e2e_click $((x + 300)) $((y + 60))
+}

@@ -3,6 +3,8 @@
 # (which does not): the text, the list's place, visibility and entries, and the word files
 # after learning. Usage: typing_e2e.sh BUILD_DIR [openbox]   (BUILD_DIR: the cross build;
 # openbox: on a display of its own with that window manager running, as a user's desktop has)
+# An installed Lexora is typed with instead of the build's when TYPING_PROGRAM (the path Wine
+# starts it by), TYPING_PROGRAM_DIR and TYPING_CONFIG_DIR (its folders here) are set.
 set -uo pipefail
 wm=${2:-none}
 case $wm in none | openbox) ;; *) echo "typing_e2e: unknown window manager $wm" >&2; exit 2 ;; esac
@@ -13,13 +15,23 @@ if [ "$wm" = openbox ]; then
 fi
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 source "$(dirname "$0")/editor_lib.sh"
-e2e_init "typing-$wm" "$1"
+e2e_init "typing-$wm${TYPING_PROGRAM:+-installed}" "$1"
 [ "$wm" = openbox ] && e2e_window_manager
 
 # A program folder of our own: its word files and Lexora.ini (the configuration lives there).
+# An installed program's configuration folder gets them from its program folder at its first
+# start, so what is written below into the program folder reaches it all the same.
 # The list settings the checks below rely on are written out rather than taken as defaults.
-product=$E2E_TMP/product
-cp -r "$E2E_PRODUCT" "$product"
+if [ -n "${TYPING_PROGRAM:-}" ]; then
+  product=$TYPING_PROGRAM_DIR
+  config=$TYPING_CONFIG_DIR
+  lexora=$TYPING_PROGRAM
+else
+  product=$E2E_TMP/product
+  cp -r "$E2E_PRODUCT" "$product"
+  config=$product
+  lexora=$product/Lexora.exe
+fi
 printf 'UseNumbers=1\r\nHowManyWords=7\r\nHorizontalList=1\r\nAllignOnWords=0\r\nFontSizeList=12\r\n' >"$E2E_TMP/settings"
 sed -i "/^\[Settings\]/r $E2E_TMP/settings" "$product/Lexora.ini"
 # An abbreviation at the head of its two-letter group, with the top frequency so that it stays
@@ -34,8 +46,8 @@ COLUMN_WIDTH=144   # 12 x FontSizeList
 
 # What a word file holds: the words starting with PREFIX in file order (the order the list
 # shows them), and one word's count.
-words_of() { tr -d '\r' <"$product/$1" | tail -n +4 | awk -v p="$2" 'index($1, p) == 1 { print $1 }'; }
-count_of() { tr -d '\r' <"$product/$1" | awk -v w="$2" '$1 == w { print $2; exit }'; }
+words_of() { tr -d '\r' <"$config/$1" | tail -n +4 | awk -v p="$2" 'index($1, p) == 1 { print $1 }'; }
+count_of() { tr -d '\r' <"$config/$1" | awk -v w="$2" '$1 == w { print $2; exit }'; }
 
 # The programs end by their own WM_CLOSE: a killed one can leave its hooks behind in the
 # Wine server that the next test shares.
@@ -51,7 +63,7 @@ editor_caret() {
   v=$(e2e_probe send LexoraTestEditor $((0x8002)) 0 0) || return 1
   echo "$((v & 0xFFFF)) $(((v >> 16) & 0xFFFF))"
 }
-e2e_start lexora_pid "$product/Lexora.exe"
+e2e_start lexora_pid "$lexora"
 e2e_check "Lexora starts" e2e_wait_for 30000 lexora_started
 
 # Checks that the list of a word typed at the start of a program's text stands below its
