@@ -7,6 +7,7 @@
 
 #include "shared/key_decision.h"
 #include "shared/lexora_protocol.h"
+#include "shared/password_field.h"
 #include "shared/text.h"
 
 // Per-process: empty in the other processes the system maps this library into, where the
@@ -151,6 +152,24 @@ static void PostHalves(HWND main, UINT message, WPARAM code, long high, long low
     PostMessageA(main, message, code, (LPARAM)PackHalves(high, low));
 }
 
+// Whether the element that took the focus says it is protected (a password). Asked here, in
+// the application's own thread, so Lexora never waits on the application for it.
+static int FocusProtected(HWND window, LONG objectId, LONG childId) {
+    IAccessible* object = NULL;
+    VARIANT child, state;
+    VariantInit(&child);
+    VariantInit(&state);
+    int result = 0;
+    if (AccessibleObjectFromEvent(window, (DWORD)objectId, (DWORD)childId, &object, &child) == S_OK && object) {
+        if (object->get_accState(child, &state) == S_OK && state.vt == VT_I4)
+            result = (state.lVal & ACCESSIBLE_STATE_PROTECTED) != 0;
+        VariantClear(&state);
+    }
+    if (object) object->Release();
+    VariantClear(&child);
+    return result;
+}
+
 // Runs in-context, in the thread that raised the event, for every event of the registered
 // range: anything not handled returns right after the window lookup.
 extern "C" void CALLBACK WinEventProc(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LONG childId,
@@ -160,6 +179,11 @@ extern "C" void CALLBACK WinEventProc(HWINEVENTHOOK, DWORD event, HWND window, L
     if (event == EVENT_OBJECT_DESTROY || event == EVENT_OBJECT_HIDE) {
         if (objectId == OBJID_CARET)
             PostMessageA(main, UM_CARET, event == EVENT_OBJECT_DESTROY ? CARET_DESTROYED : CARET_HIDDEN, 0);
+        return;
+    }
+    if (event == EVENT_OBJECT_FOCUS) {
+        PostMessageA(main, UM_FOCUS, FocusProtected(window, objectId, childId) ? FOCUS_PROTECTED : FOCUS_PLAIN,
+                     (LPARAM)window);
         return;
     }
     bool located = event == EVENT_OBJECT_SHOW || event == EVENT_SYSTEM_SCROLLINGSTART ||

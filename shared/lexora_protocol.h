@@ -7,6 +7,7 @@ enum {
     UM_CARET = 1034,       // posted by the accessibility callback
     UM_SCROLLBAR = 1035,   // posted; the program ignores it
     UM_MOVESIZE = 1036,    // posted; the program ignores it
+    UM_FOCUS = 1037,       // posted by the accessibility callback: the focus moved (FOCUS_*)
     UM_MOUSEDOWN = 1038,   // sent by the mouse hook: 1 left, 2 right
     UM_TRAYICON = 1125,    // notification-area icon callback
     UM_KEY = 1424,         // sent by the keyboard hook: 1 key up, 2 key down
@@ -24,6 +25,10 @@ enum { KEY_UP = 1, KEY_DOWN = 2 };
 enum { MOUSE_LEFT = 1, MOUSE_RIGHT = 2 };
 // UM_CARET wParam low word.
 enum { CARET_MOVED = 1, CARET_DESTROYED = 2, CARET_HIDDEN = 3, CARET_NO_OBJECT = 255 };
+
+// UM_FOCUS wParam: whether the focused element is protected (a password) by its accessible
+// state; lParam: the window that has the focus.
+enum { FOCUS_PLAIN = 0, FOCUS_PROTECTED = 1 };
 
 // Bits of the key-swallow flags word answered to UM_KEYFLAGS.
 enum {

@@ -200,6 +200,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CTLCOLORLISTBOX: return (LRESULT)ListBackgroundBrush();
     case UM_CARET: CaretHandler(wParam, lParam); return 0;
     case UM_MOUSEDOWN: ClickHandler(wParam, lParam); return 0;
+    case UM_FOCUS: FocusHandler(wParam, lParam); return 0;
     case UM_TRAYICON: TrayIconHandler(window, lParam); return 0;
     // From a keyboard hook on this thread (when the keyboard thread could not be started).
     case UM_KEYFLAGS: return (LRESULT)RouteKeyFlags(LOWORD(lParam), GetTickCount());

@@ -77,6 +77,10 @@ int DeskSystemCaret(int* x, int* y, int* height);
 unsigned long DeskForegroundId(void);
 // The top-left corner of the focused window's client area on the screen; 0 when unknown.
 int DeskFocusOrigin(int* x, int* y);
+// The control that has the focus in the foreground window's thread, as a number to tell
+// controls apart (0 for none), and whether its own style marks it a password field. Read
+// without a message to its application.
+unsigned long DeskFocusedControl(int* passwordStyle);
 // Where the mouse pointer is on the screen.
 void DeskGetCursorPos(int* x, int* y);
 

@@ -15,6 +15,7 @@
 #include "app/typing/file_lock_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
+#include "shared/password_field.h"
 #include "shared/speech_protocol.h"
 
 ProgramWindows g_windows;
@@ -422,6 +423,23 @@ int DeskFocusOrigin(int* x, int* y) {
     *x = corner.x;
     *y = corner.y;
     return 1;
+}
+
+// The style and the class are read from the window itself: no message goes to its
+// application, which may be busy or hung.
+unsigned long DeskFocusedControl(int* passwordStyle) {
+    *passwordStyle = 0;
+    // Thread 0 is the foreground thread: one call fewer than finding its window first.
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(0, &info) || !info.hwndFocus) return 0;
+    LONG style = GetWindowLongA(info.hwndFocus, GWL_STYLE);
+    if (style & EDIT_PASSWORD_STYLE) {
+        char className[100];
+        if (GetClassNameA(info.hwndFocus, className, (int)sizeof className) > 0)
+            *passwordStyle = IsPasswordEdit(className, (unsigned long)style);
+    }
+    return (unsigned long)(ULONG_PTR)info.hwndFocus;
 }
 
 // GetDpiForMonitor is in shcore.dll from Windows 8.1 on; before that every monitor has the

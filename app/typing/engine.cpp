@@ -62,6 +62,8 @@ static void ShowPendingPredictions(void) {
     if (!g_typing.predictionPending) return;
     g_typing.predictionPending = 0;
     if (!PredictionsOn() || !g_typing.previousWord[0]) return;
+    // The focus may have gone into a password field meanwhile, without a word of it told.
+    if (g_typing.privateField || FocusIsPrivate()) return;
     char words[MATCH_CAPACITY];
     if (ContextPredict(g_typing.previousWord, words, sizeof words, PageSize()) == 0) return;
     if (strcmp(g_typing.previousWord, CONTEXT_SENTENCE_START) == 0) {

@@ -79,6 +79,15 @@ void FakeCaret(int x, int y, int height) {
     RouteUiEnd();
 }
 
+void FakeFocus(unsigned long control, int passwordStyle, int protectedState) {
+    g_fake.focusedControl = control;
+    g_fake.focusPasswordStyle = passwordStyle;
+    if (g_fake.focusSilent) return;
+    RouteUiBegin();
+    OnFocusReport(protectedState, control);
+    RouteUiEnd();
+}
+
 // What the application does with a key it receives.
 static void DocumentKey(int vk, int down) {
     if (vk == VK_CODE_LSHIFT || vk == VK_CODE_RSHIFT || vk == VK_CODE_SHIFT) {
@@ -273,6 +282,7 @@ void ResetFakeDesktop(void) {
     g_fake.speech.ready = 1;
     g_fake.focusX = 100;
     g_fake.focusY = 180;
+    g_fake.focusedControl = 10;
     g_settings = Settings{};
     g_disabled = 0;
     ResetTypingState();
@@ -442,6 +452,11 @@ int DeskFocusOrigin(int* x, int* y) {
     *x = g_fake.focusX;
     *y = g_fake.focusY;
     return 1;
+}
+
+unsigned long DeskFocusedControl(int* passwordStyle) {
+    *passwordStyle = g_fake.focusPasswordStyle;
+    return g_fake.focusedControl;
 }
 
 void DeskGetCursorPos(int* x, int* y) {

@@ -91,6 +91,11 @@ struct FakeDesktop {
     int systemCaretX, systemCaretY, systemCaretHeight;
     unsigned long foregroundId;
     int focusX, focusY;
+    // The focused control of the foreground window: its number, whether its style marks a
+    // password field, and whether it raises no focus event when it takes the focus.
+    unsigned long focusedControl;
+    int focusPasswordStyle;
+    int focusSilent;
     FakeSetting settings[FAKE_SETTING_CAPACITY];
     int settingCount;
     // The document of the application with the focus, one line.
@@ -150,6 +155,10 @@ void FakeClick(int button, int x, int y);
 void FakeCaret(int x, int y, int height);
 // The accessibility event of an application that has no caret object (UM_CARET code 255).
 void FakeCaretNoObject(void);
+// The focus moves to another control of the application (the document goes on receiving the
+// keys): passwordStyle as its style reads; unless focusSilent, its focus event (UM_FOCUS)
+// reports protectedState as its accessible object says.
+void FakeFocus(unsigned long control, int passwordStyle, int protectedState);
 // Reports the document's caret now (after moving documentX, documentY or caretHeight).
 void FakeReportCaret(void);
 

@@ -45,7 +45,7 @@ void Replay(const RoutedKey& k) {
 }
 
 void RouteOne(const RoutedKey& k) {
-    if (g_disabled) {
+    if (g_disabled || PrivacyTakesKey(k.vk, k.down)) {
         if (k.route != ROUTE_PASSED) Replay(k);
         return;
     }
@@ -142,6 +142,7 @@ void RouteDrain(void) {
         if (!IsQuietKey(k.vk, g_settings.LexoraKey)) EngineFlushLookup();
         g_typing.moreKeysQueued = processed + 1 != g_router.posted.load();
         RouteOne(k);
+        g_router.queue[processed % ROUTE_QUEUE_CAPACITY] = RoutedKey{};   // no keys kept once handled
         g_typing.moreKeysQueued = 0;
         if (processed + 1 == g_router.posted.load()) EngineFlushLookup();
         RoutePublish();

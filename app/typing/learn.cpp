@@ -23,7 +23,8 @@ static void StartWorker(LearnSlot* slot, const char* word) {
 
 // Whatever keeps a word from being learned keeps its pair from being learned too (a password
 // field among them): this is the one place that decides for both.
-static int MayLearn(void) { return g_settings.EnableAutoLearn; }
+// Neither words nor pairs are learned from a password field.
+static int MayLearn(void) { return g_settings.EnableAutoLearn && !g_typing.privateField; }
 
 void Learn(char* word) {
     // Marks typed after a word ("yes)", "warning:") are no part of it: the store would keep

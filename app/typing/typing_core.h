@@ -103,6 +103,10 @@ struct TypingState {
     int menuIndex;
     // Background learning; touched only by the user-interface thread.
     LearnSlot slots[LEARN_SLOT_COUNT];
+    // Privacy: keys go to a password field (privateField), and the control whose focus event
+    // last said its element is protected (0 for none).
+    int privateField;
+    unsigned long protectedFocus;
 };
 
 extern TypingState g_typing;
@@ -204,6 +208,16 @@ void InlineSize(int textWidth, int* width, int* height);
 // Left button down or right button up on it: speak the selected entry.
 void InlineClick(void);
 void InlineDoubleClick(void);
+
+// --- Privacy ---------------------------------------------------------------------------
+// Whether the focused control is a password field: by its style, or by its focus event.
+int FocusIsPrivate(void);
+// Called for each key before the engine sees it. 1: the key goes to a password field, and
+// the engine must not see it, as while Lexora is disabled. The focus is asked where a word
+// begins or ends, and at every key while in a password field.
+int PrivacyTakesKey(int vk, int down);
+// UM_FOCUS: the focus moved to window; protectedState is what its accessible object says.
+void OnFocusReport(int protectedState, unsigned long window);
 
 // --- Background learning --------------------------------------------------------------
 // Upper-cases word in the caller's buffer and hands it to a worker when it may be learned.

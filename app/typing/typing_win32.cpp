@@ -72,6 +72,12 @@ void ClickHandler(WPARAM wParam, LPARAM lParam) {
     RouteUiEnd();
 }
 
+void FocusHandler(WPARAM wParam, LPARAM lParam) {
+    RouteUiBegin();
+    OnFocusReport((int)wParam, (unsigned long)lParam);
+    RouteUiEnd();
+}
+
 void TypingTimer(HWND, UINT id) {
     // The speech timers hold up no key while they wait for the speech program's answers.
     if (id == IDT_SPEAK_RETRY || id == IDT_SPEAK_NEXT) return SpeechTimerTick((int)id);

@@ -31,6 +31,7 @@ enum { UM_KEYS_QUEUED = WM_APP + 0x4B };
 
 void CaretHandler(WPARAM wParam, LPARAM lParam);   // UM_CARET
 void ClickHandler(WPARAM wParam, LPARAM lParam);   // UM_MOUSEDOWN
+void FocusHandler(WPARAM wParam, LPARAM lParam);   // UM_FOCUS
 // WM_TIMER for IDT_HIDE, IDT_SPEAK_RETRY, IDT_SPEAK_NEXT, IDT_SHIFT_RELEASE; other ids are ignored.
 void TypingTimer(HWND window, UINT id);
 // WM_COMMAND ids 500 (list box notifications), 32793 (Delete) and 32795 (Speak Word).

@@ -394,3 +394,37 @@ TEST_F(ContextTest, TheNextWordsWaitForTheKeyboardToRest) {
     FakeType("xq ");
     EXPECT_EQ(List(), "they,that,");
 }
+
+// No next word shows over a password field, and a digit typed there is the password's: the
+// focus that moves in while the next words wait, or while they show, puts them away.
+TEST_F(ContextTest, NoNextWordsInAPasswordField) {
+    // silent: the application raises no focus event (its control's style alone tells)
+    struct Case { const char* what; int showFirst, tabFirst, silent; } cases[] = {
+        {"the focus moves in before the keyboard rests", 0, 0, 0},
+        {"the same, with no focus event", 0, 0, 1},
+        {"the focus moves in while they show", 1, 0, 0},
+        {"the same, with no focus event", 1, 0, 1},
+        {"Tab takes the focus there while they show", 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        g_fake.keyGapMs = 10;
+        FakeType("if ");
+        if (c.showFirst) {
+            FakeAdvance(PREDICTION_DELAY_MS + 50);
+            ASSERT_EQ(List(), "they,that,");
+        }
+        if (c.tabFirst) FakePress(VK_CODE_TAB);
+        g_fake.focusSilent = c.silent;
+        FakeFocus(20, 1, 0);
+        FakeAdvance(PREDICTION_DELAY_MS + 50);
+        if (!c.showFirst) EXPECT_FALSE(ListShown()) << "over the password field: " << List();
+        FakePress('2');
+        FakeAdvance(PREDICTION_DELAY_MS + 50);
+        EXPECT_FALSE(ListShown()) << List();
+        std::string expected = c.tabFirst ? "if \t2" : "if 2";
+        EXPECT_EQ(Document(), expected);
+        EXPECT_EQ(ContextPairCount("if", "that"), 3u);   // nothing chosen, nothing learned
+    }
+}

@@ -10,6 +10,11 @@
 // WM_APP + 3 to the file named by the environment variable LEXORA_EDITOR_LOG and starts
 // afresh; it answers the number of records written, -1 when no file is named or it cannot be
 // written. WM_APP + 4 answers the number of keys logged since the last WM_APP + 3.
+// For the privacy tests WM_APP + 5 chooses where the keys go (wParam, FIELD_*): the editor's
+// own text; a standard edit control with ES_PASSWORD; the editor's own text with its
+// accessible object marked protected, as a password box drawn by its application says; or a
+// standard edit control without the style. Each change of field raises the focus event.
+// WM_GETTEXT then answers the text of the field in use, and WM_APP + 1 empties it.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -23,7 +28,9 @@ enum { TEXT_CAPACITY = 4000, MARGIN = 8 };
 // Posted by a test to start over with an empty text.
 // Asked by a test for where the caret is, to check what is placed relative to it.
 // Sent by a benchmark to have the key log written out, and to see whether keys still come.
-enum { UM_CLEAR = WM_APP + 1, UM_CARET = WM_APP + 2, UM_WRITE_LOG = WM_APP + 3, UM_LOG_COUNT = WM_APP + 4 };
+enum { UM_CLEAR = WM_APP + 1, UM_CARET = WM_APP + 2, UM_WRITE_LOG = WM_APP + 3, UM_LOG_COUNT = WM_APP + 4,
+       UM_FIELD = WM_APP + 5 };
+enum { FIELD_OWN, FIELD_PASSWORD_EDIT, FIELD_PROTECTED, FIELD_EDIT, FIELD_COUNT };
 
 // Room for a long benchmark phase; records past it are counted, not kept.
 enum { KEY_LOG_CAPACITY = 200000 };
@@ -49,6 +56,8 @@ static HWND g_window;
 static HFONT g_font;
 static int g_caretHeight = 16;
 static KeyLog g_keyLog;
+static int g_field = FIELD_OWN;
+static HWND g_edit;   // the edit control of FIELD_PASSWORD_EDIT and FIELD_EDIT
 
 // Called as the window procedure takes the message, before any work on it: the time is the
 // message's arrival here.
@@ -106,9 +115,11 @@ static void MoveCaret(void) {
     NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, g_window, OBJID_CARET, CHILDID_SELF);
 }
 
-// The accessible caret: only its location matters to the caret path.
+// The accessible caret: only its location matters to the caret path. With client set, the
+// editor's own text area instead, whose state says whether it is protected.
 struct CaretAccessible final : IAccessible {
     LONG references = 1;
+    int client = 0;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IAccessible)) {
@@ -139,12 +150,16 @@ struct CaretAccessible final : IAccessible {
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* text) override { *text = NULL; return S_FALSE; }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT, VARIANT* role) override {
         role->vt = VT_I4;
-        role->lVal = ROLE_SYSTEM_CARET;
+        role->lVal = client ? ROLE_SYSTEM_TEXT : ROLE_SYSTEM_CARET;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT, VARIANT* state) override {
         state->vt = VT_I4;
         state->lVal = 0;
+        if (client) {
+            state->lVal = STATE_SYSTEM_FOCUSABLE | (GetFocus() == g_window ? STATE_SYSTEM_FOCUSED : 0);
+            if (g_field == FIELD_PROTECTED) state->lVal |= STATE_SYSTEM_PROTECTED;
+        }
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override { *help = NULL; return S_FALSE; }
@@ -188,9 +203,35 @@ static void Paint(HWND window) {
     EndPaint(window, &paint);
 }
 
+static void ChooseField(int field) {
+    if (field < 0 || field >= FIELD_COUNT) return;
+    g_field = field;
+    if (g_edit) DestroyWindow(g_edit);
+    g_edit = NULL;
+    if (field == FIELD_PASSWORD_EDIT || field == FIELD_EDIT) {
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | (field == FIELD_PASSWORD_EDIT ? ES_PASSWORD : 0);
+        g_edit = CreateWindowExA(0, "EDIT", "", style, MARGIN, MARGIN + 30, 400, 24, g_window, (HMENU)1,
+                                 GetModuleHandleA(NULL), NULL);
+        if (g_edit) SendMessageA(g_edit, WM_SETFONT, (WPARAM)g_font, 0);
+    }
+    if (g_edit) {
+        SetFocus(g_edit);
+    } else if (GetFocus() == g_window) {
+        // The focus stays, but moves to another element: as in a page of a browser.
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, g_window, OBJID_CLIENT, CHILDID_SELF);
+    } else {
+        SetFocus(g_window);
+    }
+}
+
 static LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETFOCUS:
+        if (g_edit) {
+            SetFocus(g_edit);
+            return 0;
+        }
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, window, OBJID_CLIENT, CHILDID_SELF);
         CreateCaret(window, NULL, 2, g_caretHeight);
         MoveCaret();
         ShowCaret(window);
@@ -220,7 +261,11 @@ static LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPA
         MoveCaret();
         return 0;
     }
+    case UM_FIELD:
+        ChooseField((int)wParam);
+        return g_field;
     case UM_CLEAR:
+        if (g_edit) SetWindowTextA(g_edit, "");
         g_length = 0;
         g_text[0] = 0;
         InvalidateRect(window, NULL, TRUE);
@@ -237,14 +282,23 @@ static LRESULT CALLBACK EditorProc(HWND window, UINT message, WPARAM wParam, LPA
     case UM_LOG_COUNT:
         return g_keyLog.count + g_keyLog.dropped;   // still growing while keys come, even when full
     case WM_GETTEXT:
+        if (g_edit) return GetWindowTextA(g_edit, (char*)lParam, (int)wParam);
         return CopyBounded((char*)lParam, (int)wParam, g_text);
     case WM_GETTEXTLENGTH:
+        if (g_edit) return GetWindowTextLengthA(g_edit);
         return g_length;
     case WM_GETOBJECT:
         if ((LONG)lParam == OBJID_CARET) {
             CaretAccessible* caret = new CaretAccessible;
             LRESULT result = LresultFromObject(IID_IAccessible, wParam, caret);
             caret->Release();
+            return result;
+        }
+        if ((LONG)lParam == OBJID_CLIENT && !g_edit) {
+            CaretAccessible* text = new CaretAccessible;
+            text->client = 1;
+            LRESULT result = LresultFromObject(IID_IAccessible, wParam, text);
+            text->Release();
             return result;
         }
         break;
