@@ -71,6 +71,11 @@ cleanup() {
 trap cleanup EXIT
 if build win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"; then
   tools/wine-prefix.sh >/dev/null
+  # Wine's own processes (its server, services, the desktop) start with a prefix's first
+  # program and keep that program's output open: started by a test, they would hold its
+  # output and ctest would wait on it until the test timed out. They start here instead.
+  WINEPREFIX=$LEXORA_WINEPREFIX wineserver -p >/dev/null 2>&1 </dev/null
+  tools/wine-run.sh build/win32/testbin/probe.exe windows >/dev/null 2>&1 </dev/null
   run_ctest win32 -j "$jobs"
 fi
 
