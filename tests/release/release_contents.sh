@@ -61,11 +61,11 @@ programs="Lexora.exe Vocabank.dll HOOKS.DLL MARVANT.DLL TALVERO.exe"
 [ -f "$source/companions/lexipad/CMakeLists.txt" ] && programs="$programs LEXIPAD.EXE"
 expected=$( {
   printf '%s\n' $programs Lexora.ini
-  (cd "$source/data" && ls -- ?.TXT)
+  (cd "$source/data" && ls -- ?.TXT PAIRS.TXT)
   [ -d "$build/Lexora/help" ] && (cd "$build/Lexora" && find help -type f)
 } | sed 's|^|Lexora/|' | sort)
 listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
-check "the zip holds exactly the programs, the word lists, Lexora.ini and help" [ "$expected" = "$listed" ] ||
+check "the zip holds exactly the programs, the word lists and pairs, Lexora.ini and help" [ "$expected" = "$listed" ] ||
   diff <(echo "$expected") <(echo "$listed") | sed 's/^/  /'
 
 unpacked=$(mktemp -d)
