@@ -232,14 +232,14 @@ LexiResult LexiDelete(LexiDocument* doc, int entry) {
     return LEXI_DONE;
 }
 
-// Whether the file, as just read, holds what the change meant. A frequency above the one
-// given is the word learned since, which is kept; a word deleted and learned again since is
-// the user's typing, which is kept too.
+// Whether the file, as just read, holds what the change meant: the word with at least the
+// frequency given. A higher one is the word learned since, which is kept; a word added that
+// was learned meanwhile with a lower one gets the frequency given. A word deleted and learned
+// again since is the user's typing, which is kept too.
 static int ChangeInPlace(const LexiDocument* doc, const LexiChange* change) {
     if (change->kind == LEXI_DELETE) return 1;
     int entry = LexiFindWord(doc, change->word);
-    if (entry < 0) return 0;
-    return change->kind == LEXI_ADD || doc->entries[entry].frequency >= change->frequency;
+    return entry >= 0 && doc->entries[entry].frequency >= change->frequency;
 }
 
 int LexiSave(LexiDocument* doc) {
@@ -269,7 +269,7 @@ int LexiSave(LexiDocument* doc) {
             if (superseded || ChangeInPlace(doc, &changes[k])) continue;
             missing++;
             if (round + 1 < SAVE_ROUNDS) {
-                if (changes[k].kind == LEXI_CHANGE) DeleteWord(changes[k].word);
+                DeleteWord(changes[k].word);
                 UpdateWord(changes[k].word, changes[k].frequency);
             }
         }

@@ -74,8 +74,9 @@ LexiResult LexiChangeEntry(LexiDocument* doc, int entry, const char* word, const
 LexiResult LexiDelete(LexiDocument* doc, int entry);
 
 // Hands the changes to the word store in the order they were made, then reads the file
-// again. A new frequency that a word learned meanwhile got between the removal of the old
-// entry and the adding of the new one (so that the adding found the word there and did
-// nothing) is set once more. Returns the number of changes that did not reach the file (0:
+// again. A word added or changed that the file then holds with a lower frequency than the
+// one given (learned meanwhile: before an add, or between the removal of the old entry and
+// the adding of the new one, so that the adding found the word there and did nothing) is
+// set once more. Returns the number of changes that did not reach the file (0:
 // all did); the changes are cleared either way and the document shows the file.
 int LexiSave(LexiDocument* doc);

@@ -141,6 +141,20 @@ TEST_F(LexipadTest, ChangesOfOneWordInARowEndAsTheLast) {
     EXPECT_EQ(-1, Entry("tulips"));
 }
 
+// Lexora learned the word after the editor loaded the file: the frequency typed in the
+// editor is what the user asked for, and a later learned one is kept.
+TEST_F(LexipadTest, AWordLearnedBeforeSaveGetsTheFrequencyGiven) {
+    ASSERT_TRUE(LexiOpen(&doc, folder.c_str(), 'T'));
+    ASSERT_EQ(LEXI_DONE, LexiAdd(&doc, "tulip", "12"));
+    ASSERT_EQ(LEXI_DONE, LexiChangeEntry(&doc, Entry("then"), "then", "2"));
+    TypedWord("tulip");
+    for (int k = 0; k < 5; k++) TypedWord("then");
+    EXPECT_EQ(0, LexiSave(&doc));
+    EXPECT_EQ(12, doc.entries[Entry("tulip")].frequency);
+    EXPECT_EQ(2, doc.entries[Entry("then")].frequency);
+    EXPECT_NE(std::string::npos, Read("T.TXT").find("\r\ntulip 12\r\n"));
+}
+
 // Another thread learns into the same file the whole time (as Lexora's learning workers do
 // in another process): every learned occurrence and every saved change is in the file.
 TEST_F(LexipadTest, NothingIsLostWhileWordsAreLearned) {
