@@ -134,6 +134,10 @@ static void Timer(HWND window, UINT id) {
 void OpenSettingsDialog(HWND owner) {
     if (g_settingsDialog && IsWindow(g_settingsDialog)) return;
     RunSettingsDialog(owner);
+    // The dialog restores the enabled state it found, whatever Enable/Disable did meanwhile:
+    // the icon and the keyboard side follow it.
+    UpdateTrayIcon();
+    RoutePublish();   // the completion key and the list's settings may have changed
 }
 
 static LRESULT Command(HWND window, WPARAM wParam, LPARAM lParam) {
@@ -148,7 +152,6 @@ static LRESULT Command(HWND window, WPARAM wParam, LPARAM lParam) {
     case IDM_QUERY_DISABLED: return g_disabled;
     case IDM_SETTINGS:
         OpenSettingsDialog(g_windows.main);
-        RoutePublish();   // the completion key and the list's settings may have changed
         return 0;
     case IDM_ABOUT: RunAboutBox(g_windows.main); return 0;
     case IDM_EXIT:

@@ -33,6 +33,9 @@ static const char kUsage[] =
     "  msgbox [MS]                       waits for a message box; prints hwnd=, caption=,\n"
     "                                    text= (line breaks as \\n), icon=, buttons=\n"
     "  press TARGET BUTTON               presses the button of that text (& ignored) or id\n"
+    "  control TARGET ID                 prints the handle of a descendant with that control id\n"
+    "  state TARGET                      prints enabled|disabled and visible|hidden\n"
+    "  settext TARGET TEXT               sets the window text (WM_SETTEXT)\n"
     "  windows [PID]                     lists top-level windows: handle pid visible class rect title\n"
     "  end EXE MS                        posts WM_CLOSE to every top-level window of the processes\n"
     "                                    named EXE and waits for them to end; prints how many ran\n";
@@ -116,6 +119,25 @@ static BOOL CALLBACK FindChildProc(HWND child, LPARAM lParam) {
         return FALSE;
     }
     return TRUE;
+}
+
+struct IdSearch {
+    int id;
+    HWND found;
+};
+
+// A visible control wins over a hidden one of the same id (a page that is being replaced).
+static BOOL CALLBACK FindIdProc(HWND child, LPARAM lParam) {
+    IdSearch* search = (IdSearch*)lParam;
+    if (GetDlgCtrlID(child) != search->id) return TRUE;
+    if (!search->found || IsWindowVisible(child)) search->found = child;
+    return !IsWindowVisible(child);
+}
+
+static HWND FindControl(HWND parent, int id) {
+    IdSearch search = {id, NULL};
+    EnumChildWindows(parent, FindIdProc, (LPARAM)&search);
+    return search.found;
 }
 
 static HWND FindChild(HWND parent, const char* className, int n) {
@@ -431,6 +453,24 @@ int main(int argc, char** argv) {
     if (!strcmp(command, "press") && argc == 4) {
         HWND dialog = Require(target);
         return dialog ? PressButton(dialog, argv[3]) : EXIT_NO;
+    }
+    if (!strcmp(command, "control") && argc == 4) {
+        if (!ParseNumber(argv[3], &number)) return Usage();
+        HWND window = Require(target);
+        HWND control = window ? FindControl(window, (int)number) : NULL;
+        if (!control) return EXIT_NO;
+        printf("0x%lx\n", (unsigned long)(INT_PTR)control);
+        return EXIT_YES;
+    }
+    if (!strcmp(command, "state") && argc == 3) {
+        HWND window = Require(target);
+        if (!window) return EXIT_NO;
+        printf("%s %s\n", IsWindowEnabled(window) ? "enabled" : "disabled", IsWindowVisible(window) ? "visible" : "hidden");
+        return EXIT_YES;
+    }
+    if (!strcmp(command, "settext") && argc == 4) {
+        HWND window = Require(target);
+        return window && SendQuick(window, WM_SETTEXT, 0, (LPARAM)argv[3], NULL) ? EXIT_YES : EXIT_NO;
     }
     if (!strcmp(command, "end") && argc == 4) {
         if (!ParseNumber(argv[3], &number)) return Usage();
