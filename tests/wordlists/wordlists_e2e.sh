@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of the About box, the Wordlists page with its word edit dialog, and the
 # word list editor LEXIPAD, with the real Lexora.exe under Wine.
-#   settings_e2e.sh SCENARIO BUILD_DIR
+#   wordlists_e2e.sh SCENARIO BUILD_DIR
 # Scenarios: about-ini, about-registry, lexipad, wordlists.
 # Each runs on a scratch copy of the program folder, whose path has a blank in it (the
 # configuration, INI or word files, lives there), so the build is never changed.
@@ -9,7 +9,7 @@ set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../e2e/lib/harness.sh"
-e2e_init "settings-$scenario" "$2"
+e2e_init "wordlists-$scenario" "$2"
 
 program="$E2E_TMP/Program Files/Lexora"
 mkdir -p "$(dirname "$program")"
@@ -169,7 +169,7 @@ lexipad)
   ;;
 
 *)
-  echo "settings_e2e: unknown scenario $scenario" >&2
+  echo "wordlists_e2e: unknown scenario $scenario" >&2
   exit 2
   ;;
 esac
