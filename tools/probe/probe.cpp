@@ -36,6 +36,7 @@ static const char kUsage[] =
     "  control TARGET ID                 prints the handle of a descendant with that control id\n"
     "  state TARGET                      prints enabled|disabled and visible|hidden\n"
     "  settext TARGET TEXT               sets the window text (WM_SETTEXT)\n"
+    "  items TARGET                      a list box: the selected index, then its items\n"
     "  windows [PID]                     lists top-level windows: handle pid visible class rect title\n"
     "  end EXE MS                        posts WM_CLOSE to every top-level window of the processes\n"
     "                                    named EXE and waits for them to end; prints how many ran\n";
@@ -471,6 +472,28 @@ int main(int argc, char** argv) {
     if (!strcmp(command, "settext") && argc == 4) {
         HWND window = Require(target);
         return window && SendQuick(window, WM_SETTEXT, 0, (LPARAM)argv[3], NULL) ? EXIT_YES : EXIT_NO;
+    }
+    if (!strcmp(command, "items") && argc == 3) {
+        // A list box: the selected index (-1 for none), then one line per item.
+        HWND list = Require(target);
+        LRESULT count = 0, selected = -1;
+        if (!list || !SendQuick(list, LB_GETCOUNT, 0, 0, &count) || count < 0) return EXIT_NO;
+        SendQuick(list, LB_GETCURSEL, 0, 0, &selected);
+        printf("%ld\n", (long)selected);
+        // In Unicode: Wine hands an ANSI LB_GETTEXT from another process only its first character.
+        static WCHAR wide[TEXT_CAPACITY];
+        static char text[2 * TEXT_CAPACITY];
+        for (LRESULT k = 0; k < count; k++) {
+            DWORD_PTR length = 0;
+            wide[0] = 0;
+            text[0] = 0;
+            if (SendMessageTimeoutW(list, LB_GETTEXTLEN, k, 0, SMTO_NORMAL, SEND_TIMEOUT_MS, &length) &&
+                (LRESULT)length >= 0 && (LRESULT)length < TEXT_CAPACITY &&
+                SendMessageTimeoutW(list, LB_GETTEXT, k, (LPARAM)wide, SMTO_NORMAL, SEND_TIMEOUT_MS, &length))
+                WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, NULL, NULL);
+            puts(text);
+        }
+        return EXIT_YES;
     }
     if (!strcmp(command, "end") && argc == 4) {
         if (!ParseNumber(argv[3], &number)) return Usage();
