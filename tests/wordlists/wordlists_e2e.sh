@@ -24,7 +24,11 @@ start_lexora() {   # VAR: starts Lexora and waits until it runs its message loop
   probe wait LEXORA 20000 >/dev/null && e2e_wait_for 10000 eval '[ -n "$(disabled_state)" ]'
 }
 stop_lexora() { probe close LEXORA >/dev/null; e2e_stop "$1" 15000; }
-settings_line() { sed -i "/^\[Settings\]/a $1\r" "$program/Lexora.ini"; }
+# A line after [Settings] of the program folder's Lexora.ini, backslashes and all.
+settings_line() {
+  LINE=$1 awk '{ print } /^\[Settings\]/ { printf "%s\r\n", ENVIRON["LINE"] }' "$program/Lexora.ini" >"$E2E_TMP/ini" &&
+    cp "$E2E_TMP/ini" "$program/Lexora.ini"
+}
 
 # A word file's entries as lines without CR, and one word's frequency.
 entries_of() { tr -d '\r' <"$program/$1" | tail -n +4; }
@@ -166,6 +170,178 @@ lexipad)
   probe close "$pad" >/dev/null
   e2e_stop "$pad" 5000
   stop_lexora "$lexora"
+  ;;
+
+wordlists)
+  # The editor for Edit Word List File is LEXIPAD itself, which opens the one file it is given.
+  settings_line "Editor=$winprogram\\LEXIPAD.EXE"
+  start_lexora lexora
+  expected="$E2E_TMP/expected"
+  mkdir -p "$expected"
+  cp "$program"/?.TXT "$expected/"
+  winexpected=$(e2e_winpath "$expected")
+  # The same call on the copy in $expected, by the store itself.
+  store() { e2e_wine "$E2E_TESTBIN/wordstore.exe" "$winexpected\\" "$@"; }
+  same_as_store() { cmp "$expected/$1" "$program/$1"; }
+
+  open_page() {
+    probe post LEXORA 0x111 32778 0 >/dev/null
+    dialog=$(probe wait '#32770/Lexora Settings' 10000 visible) || return 1
+    local left top right bottom
+    read -r left top right bottom <<<"$(probe rect "$(probe control "$dialog" 1234)")"
+    # The first tab, then three to the right: the Wordlists tab.
+    e2e_click $((left + 20)) $((top + 10))
+    e2e_key Right Right Right
+    e2e_wait_for 5000 eval 'probe control "$dialog" 1083 >/dev/null' || return 1
+    files=$(probe control "$dialog" 1083)
+    words=$(probe control "$dialog" 1084)
+    page=$(probe parent "$files")
+  }
+  # The list box's items without the selection line, and the selected index.
+  items() { probe items "$1" | tail -n +2; }
+  selected() { probe items "$1" | head -1; }
+  # Selects a file-list item as a click would (the page hears of it).
+  choose_file() {
+    local index
+    index=$(items "$files" | grep -nxF -- "$1" | cut -d: -f1)
+    probe send "$files" $((0x186)) $((index - 1)) 0 >/dev/null
+    probe send "$page" $((0x111)) $(((1 << 16) | 1083)) $((files)) >/dev/null
+  }
+  choose_entry() {
+    local index
+    index=$(items "$words" | grep -nxF -- "$1" | cut -d: -f1)
+    [ -n "$index" ] && probe send "$words" $((0x186)) $((index - 1)) 0 >/dev/null
+  }
+  shown_entries() { items "$words" | sort; }
+  file_entries() { entries_of "$1" | grep ' ' | sort; }
+  edit_dialog() { probe wait '#32770/Lexora Word Edit' 5000 visible; }
+  # A message box's caption, text and icon, then OK.
+  expect_box() {   # WHAT CAPTION TEXT ICON
+    local box
+    box=$(probe msgbox 10000 "#32770/$2")
+    e2e_eq "$1: caption" "caption=$2" "$(grep '^caption=' <<<"$box")"
+    e2e_eq "$1: text" "text=$3" "$(grep '^text=' <<<"$box")"
+    [ -n "$4" ] && e2e_eq "$1: icon" "icon=$4" "$(grep '^icon=' <<<"$box")"
+    probe press "$(sed -n 's/^hwnd=//p' <<<"$box")" OK >/dev/null
+    probe gone "$(sed -n 's/^hwnd=//p' <<<"$box")" 5000 >/dev/null
+  }
+  # The word edit dialog's fields, Save, and the dialog gone.
+  fill_and_save() {   # WORD FREQUENCY
+    local box=$(edit_dialog)
+    probe settext "$(probe control "$box" 1053)" "$1" >/dev/null
+    probe settext "$(probe control "$box" 1085)" "$2" >/dev/null
+    probe press "$box" Save >/dev/null
+  }
+
+  e2e_check "the Wordlists page opens" open_page
+  e2e_eq "the file list: the suffix list and every letter file" \
+    "$(cd "$program" && ls -- ?.TXT | cut -c1 | LC_ALL=C sort | paste -sd,)" "$(items "$files" | LC_ALL=C sort | paste -sd,)"
+  e2e_eq "the first letter file is selected" A "$(items "$files" | sed -n "$(($(selected "$files") + 1))p")"
+  e2e_eq "its entries are listed" "$(file_entries A.TXT)" "$(shown_entries)"
+  e2e_eq "New, Edit and Delete are enabled" "enabled enabled enabled" \
+    "$(for id in 1043 1053 1047; do probe state "$(probe control "$dialog" $id)" | cut -d' ' -f1; done | paste -sd' ')"
+
+  choose_file T
+  e2e_check "choosing T lists its entries" e2e_wait_for 5000 eval '[ "$(shown_entries)" = "$(file_entries T.TXT)" ]'
+  e2e_shot page
+  # Edit: a new frequency.
+  choose_entry "time 40"
+  probe press "$dialog" 1053 >/dev/null
+  box=$(edit_dialog)
+  e2e_check "Edit opens the word edit dialog" test -n "$box"
+  e2e_eq "Edit mode shows the word" time "$(probe childtext "$box" Edit 1)"
+  e2e_eq "and its frequency" 40 "$(probe childtext "$box" Edit 2)"
+  probe settext "$(probe control "$box" 1085)" 300 >/dev/null
+  e2e_shot word-edit
+  probe press "$box" Save >/dev/null
+  e2e_check "Save closes the dialog" probe gone '#32770/Lexora Word Edit' 5000
+  store delete time
+  store update time 300
+  e2e_check "the file is as DeleteWord and UpdateWord leave it" same_as_store T.TXT
+  e2e_check "the list shows the change" e2e_wait_for 3000 eval 'items "$words" | grep -xF "time 300"' ||
+    items "$words" | grep '^time' | head -3
+
+  # Edit: another word.
+  choose_entry "tomato 15"
+  probe press "$dialog" 1053 >/dev/null
+  fill_and_save tomatillo 15
+  probe gone '#32770/Lexora Word Edit' 5000 >/dev/null
+  store delete tomato
+  store update tomatillo 15
+  e2e_check "a changed word replaces the old one" same_as_store T.TXT
+  e2e_eq "the old word is gone" "" "$(count_of T.TXT tomato)"
+
+  # New, with both errors first.
+  probe press "$dialog" New >/dev/null
+  fill_and_save tulipwood 12a
+  expect_box "a frequency with a letter" Error "Frequency must be a number.  " error
+  fill_and_save tulipwood -5
+  expect_box "a negative frequency" Error "Frequency must be a number.  " error
+  fill_and_save "" 12
+  expect_box "an empty word" Error "Frequency or word field empty.  " error
+  fill_and_save tulipwood ""
+  expect_box "an empty frequency" Error "Frequency or word field empty.  " error
+  e2e_check "the dialog stays open after an error" edit_dialog
+  e2e_check "the errors changed nothing" same_as_store T.TXT
+  fill_and_save tulipwood 12
+  e2e_check "New's Save closes the dialog" probe gone '#32770/Lexora Word Edit' 5000
+  store update tulipwood 12
+  e2e_check "New adds the word as UpdateWord does" same_as_store T.TXT
+  probe press "$dialog" New >/dev/null
+  fill_and_save the 999
+  probe gone '#32770/Lexora Word Edit' 5000 >/dev/null
+  e2e_check "New with a word already there changes nothing" same_as_store T.TXT
+
+  # Delete.
+  choose_entry "tulipwood 12"
+  probe press "$dialog" Delete >/dev/null
+  store delete tulipwood
+  e2e_check "Delete removes the entry as DeleteWord does" e2e_wait_for 3000 same_as_store T.TXT
+  e2e_check "and the list no longer shows it" e2e_wait_for 3000 eval '! items "$words" | grep "^tulipwood "'
+  probe send "$words" $((0x186)) -1 0 >/dev/null
+  probe press "$dialog" Delete >/dev/null
+  expect_box "Delete without a selection" Lexora "Select a word to delete first" ""
+  probe press "$dialog" 1053 >/dev/null
+  expect_box "Edit without a selection" Lexora "Select a word to edit first" ""
+
+  # The suffix list: no word buttons, and a double click says why.
+  choose_file -
+  e2e_eq "the suffix list disables New, Edit and Delete" "disabled disabled disabled" \
+    "$(for id in 1043 1053 1047; do probe state "$(probe control "$dialog" $id)" | cut -d' ' -f1; done | paste -sd' ')"
+  probe send "$words" $((0x186)) 0 0 >/dev/null
+  # Sent: the page answers once its message box is gone.
+  probe send "$page" $((0x111)) $(((2 << 16) | 1084)) $((words)) >/dev/null &
+  doubleclick=$!
+  expect_box "a double click on a suffix" Lexora "Cannot edit suffixes here, use Edit Word List File" ""
+  wait "$doubleclick"
+
+  # Edit Word List File: the editor gets the whole path, blank and all.
+  choose_file T
+  probe press "$dialog" "Edit Word List File" >/dev/null
+  e2e_check "the editor opens the selected file in a folder with a blank" \
+    e2e_wait_for 15000 eval 'probe windows | grep -F "LEXIPAD - $winprogram\\T.TXT"'
+  pad=$(probe windows | awk '/ LEXIPAD - / { print $1; exit }')
+  [ -n "$pad" ] && probe close "$pad" >/dev/null
+  e2e_wait_for 5000 eval '! probe windows | grep " LEXIPAD"'
+  probe press "$dialog" Advanced >/dev/null
+  e2e_check "Advanced starts LEXIPAD on the configuration folder" \
+    e2e_wait_for 15000 eval 'probe windows | grep -F "LEXIPAD - $winprogram\\A.TXT"'
+  pad=$(probe windows | awk '/ LEXIPAD - / { print $1; exit }')
+  [ -n "$pad" ] && probe close "$pad" >/dev/null
+
+  # Cancel keeps the word changes; the options wait for OK and, in the file, for Exit.
+  probe press "$dialog" Cancel >/dev/null
+  probe gone '#32770/Lexora Settings' 5000 >/dev/null
+  e2e_check "Cancel keeps the word changes" same_as_store T.TXT
+  e2e_check "the page opens again" open_page
+  probe press "$dialog" 1010 >/dev/null
+  probe press "$dialog" 1035 >/dev/null
+  probe press "$dialog" OK >/dev/null
+  probe gone '#32770/Lexora Settings' 5000 >/dev/null
+  probe post LEXORA 0x111 107 0 >/dev/null
+  e2e_stop "$lexora" 15000
+  e2e_eq "Auto learning off reached the working copy" 0 "$(sed -n 's/^EnableAutoLearn=//p' "$program/Lexora.ini" | tr -d '\r')"
+  e2e_eq "Move with caret reached the working copy" 2 "$(sed -n 's/^AllignOnWords=//p' "$program/Lexora.ini" | tr -d '\r')"
   ;;
 
 *)
