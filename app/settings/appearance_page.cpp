@@ -31,11 +31,7 @@ static const Swatch kSwatches[] = {
     {IDC_LOOK_INLINE_BACK, &Settings::BackColorInline, IDC_LOOK_INLINE_SAMPLE},
 };
 
-struct CheckOption {
-    int id;
-    int Settings::*option;
-};
-static const CheckOption kChecks[] = {
+static const OptionBox kChecks[] = {
     {IDC_LOOK_SAME_FONT, &Settings::UseSameFont},          {IDC_LOOK_FIXED_SIZE, &Settings::FixedSizeInline},
     {IDC_LOOK_SHOW_INLINE, &Settings::ShowInline},         {IDC_LOOK_HORIZONTAL, &Settings::HorizontalList},
     {IDC_LOOK_BORDER, &Settings::ShowBorderInline},        {IDC_LOOK_LIST_TRANSPARENT, &Settings::EnableTransperancy},
@@ -64,7 +60,7 @@ static void SetTrackbars(HWND page, const Settings& working) {
 }
 
 static void FillAppearancePage(HWND page, const Settings& working) {
-    for (const CheckOption& c : kChecks) CheckDlgButton(page, c.id, working.*c.option ? BST_CHECKED : BST_UNCHECKED);
+    for (const OptionBox& box : kChecks) CheckOptionBox(page, box, working);
     ApplyEnablingRules(page, working);
     SetTrackbars(page, working);
 }
@@ -167,7 +163,7 @@ static void ReadAppearancePage(HWND page, SettingsDialogData* data, int id) {
             ChooseSwatchColour(page, w, i);
             return;
         }
-    for (const CheckOption& c : kChecks) {
+    for (const OptionBox& c : kChecks) {
         if (id != c.id) continue;
         w.*c.option = ToggledOption(w.*c.option);
         if (id == IDC_LOOK_LIST_TRANSPARENT || id == IDC_LOOK_INLINE_TRANSPARENT) SetTrackbars(page, w);

@@ -12,11 +12,6 @@ static void Check(HWND page, int id, int on) { CheckDlgButton(page, id, on ? BST
 
 // --- Keyboard page ---------------------------------------------------------------------
 
-struct OptionBox {
-    int id;
-    int Settings::*option;
-};
-
 static const OptionBox kKeyboardBoxes[] = {
     {IDC_KEY_INSERT_SPACE, &Settings::InsertSpaceAtEnd}, {IDC_KEY_BACKSPACE_UNDO, &Settings::AllowVkBackUndo},
     {IDC_KEY_ESCAPE_UNDO, &Settings::AllowVkEscUndo},    {IDC_KEY_USE_NUMBERS, &Settings::UseNumbers},
@@ -27,7 +22,7 @@ static const int kKeyRadios[] = {IDC_KEY_ENTER, IDC_KEY_TAB, IDC_KEY_SPACE};   /
 static void FillKeyboardPage(HWND page, const Settings& working) {
     int radio = CompletionKeyRadio(working.LexoraKey);
     for (int i = 0; i < 3; i++) Check(page, kKeyRadios[i], i == radio);
-    for (const OptionBox& box : kKeyboardBoxes) Check(page, box.id, working.*box.option);
+    for (const OptionBox& box : kKeyboardBoxes) CheckOptionBox(page, box, working);
 }
 
 // The control that was clicked, into the working copy.
@@ -81,7 +76,7 @@ static void FillSpeechPage(HWND page, const Settings& working) {
     }
     Check(page, IDC_SPEECH_ENABLE, working.SpeakEnabled);
     EnableSpeechDependents(page, working.SpeakEnabled != 0);
-    for (const OptionBox& box : kSpeechBoxes) Check(page, box.id, working.*box.option);
+    for (const OptionBox& box : kSpeechBoxes) CheckOptionBox(page, box, working);
     HWND slider = GetDlgItem(page, IDC_SPEECH_DELAY);
     SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(DELAY_SLIDER_MIN, DELAY_SLIDER_MAX));
     int position = DelaySliderPosition(working.SpeakWordDelay);

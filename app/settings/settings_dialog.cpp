@@ -40,6 +40,10 @@ void KeepCreatedFont(SettingsDialogData* data, HFONT font) {
         data->createdFonts[data->createdFontCount++] = font;
 }
 
+void CheckOptionBox(HWND page, const OptionBox& box, const Settings& working) {
+    CheckDlgButton(page, box.id, working.*box.option ? BST_CHECKED : BST_UNCHECKED);
+}
+
 static const DLGTEMPLATE* LoadPageTemplate(int id) {
     HINSTANCE instance = GetModuleHandleA(NULL);
     HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), (LPCSTR)RT_DIALOG);
@@ -149,8 +153,9 @@ static void Initialise(HWND dialog, SettingsDialogData* data) {
     g_disabled = 1;
     RouteUiEnd();
 
+    // Shared: the same icon for every opening, owned by the system, so none is left behind.
     HICON icon = (HICON)LoadImageA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDI_ENABLED), IMAGE_ICON,
-                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0);
+                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED);
     if (icon) SendMessageA(dialog, WM_SETICON, ICON_SMALL, (LPARAM)icon);
 
     LoadWorkingCopy(data->working);
@@ -168,7 +173,14 @@ static void Close(HWND dialog, int result) {
 static void OpenHelp(HWND dialog) {
     SettingsDialogData* data = DataOf(dialog);
     int index = data ? (int)SendMessageA(data->tab, TCM_GETCURSEL, 0, 0) : -1;
-    SetWindowPos(dialog, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // An owned window is kept above its owner: while the owner (the main window, hidden while
+    // the dialog is open) is topmost, or is the first window below the topmost band, the
+    // dialog stays in that band. So the owner goes to the bottom first; the list puts itself
+    // back in front whenever it shows.
+    const UINT zOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (owner) SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, zOnly);
+    SetWindowPos(dialog, HWND_NOTOPMOST, 0, 0, 0, 0, zOnly);
     const char* file = HelpFileOfTab(index);
     if (!file) return;
     char folder[PATH_CAPACITY];
@@ -183,7 +195,7 @@ static INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_NOTIFY: {
         const NMHDR* note = (const NMHDR*)lParam;
         if (note->idFrom == SETTINGS_TAB_CONTROL_ID && note->code == TCN_SELCHANGE) ShowSelectedPage(dialog);
-        return TRUE;
+        return FALSE;   // the tab control's defaults answer (a change of tab is always allowed)
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

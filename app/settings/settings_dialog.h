@@ -54,6 +54,14 @@ void PlacePage(HWND page);
 // Takes a font a page created into the dialog's keeping (deleted on closing unless applied).
 void KeepCreatedFont(SettingsDialogData* data, HFONT font);
 
+// A check box and the option it shows: checked when the option is nonzero, and a click
+// toggles the option (ToggledOption).
+struct OptionBox {
+    int id;
+    int Settings::*option;
+};
+void CheckOptionBox(HWND page, const OptionBox& box, const Settings& working);
+
 // The four page procedures, in tab order (keyboard_speech_pages.cpp, appearance_page.cpp,
 // wordlists_page.cpp).
 INT_PTR CALLBACK KeyboardPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

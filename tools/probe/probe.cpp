@@ -35,7 +35,7 @@ static const char kUsage[] =
     "                                    text= (line breaks as \\n), icon=, buttons=\n"
     "  press TARGET BUTTON               presses the button of that text (& ignored) or id\n"
     "  control TARGET ID                 prints the handle of a descendant with that control id\n"
-    "  state TARGET                      prints enabled|disabled and visible|hidden\n"
+    "  state TARGET                      prints enabled|disabled visible|hidden topmost|normal\n"
     "  settext TARGET TEXT               sets the window text (WM_SETTEXT)\n"
     "  items TARGET                      a list box: the selected index, then its items\n"
     "  parent TARGET                     prints the handle of its parent (or owner)\n"
@@ -470,7 +470,9 @@ int main(int argc, char** argv) {
     if (!strcmp(command, "state") && argc == 3) {
         HWND window = Require(target);
         if (!window) return EXIT_NO;
-        printf("%s %s\n", IsWindowEnabled(window) ? "enabled" : "disabled", IsWindowVisible(window) ? "visible" : "hidden");
+        int topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        printf("%s %s %s\n", IsWindowEnabled(window) ? "enabled" : "disabled", IsWindowVisible(window) ? "visible" : "hidden",
+               topmost ? "topmost" : "normal");
         return EXIT_YES;
     }
     if (!strcmp(command, "settext") && argc == 4) {
