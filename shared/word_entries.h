@@ -84,3 +84,10 @@ inline int IsFrequencyText(const char* text) {
         if (*c < '0' || *c > '9') return 0;
     return 1;
 }
+
+// The word store's two editing calls as the editors make them (DeleteWord, UpdateWord): a
+// seam through which tests let a word be learned between a removal and the adding after it.
+struct WordStoreEdits {
+    int (*deleteWord)(const char* word);
+    int (*updateWord)(const char* word, int frequency);
+};

@@ -6,7 +6,9 @@
 #include "shared/word_entries.h"
 #include "store/vocabank.h"
 
-enum { SAVE_TRIES = 3 };
+enum { SAVE_TRIES = 5 };
+
+WordStoreEdits g_wordEditCalls = {DeleteWord, UpdateWord};
 
 int ReadWordFileEntries(const char* path, void (*add)(const char* line, void* context), void* context) {
     FILE* file = path && path[0] ? fopen(path, "rb") : NULL;
@@ -51,9 +53,12 @@ static void MatchEntry(const char* line, void* context) {
 // The frequency of word in its file in folder, -1 when the file does not hold it.
 static int StoredFrequency(const char* folder, const char* word) {
     char item = word[0] >= 'a' && word[0] <= 'z' ? (char)(word[0] - 'a' + 'A') : word[0];
+    // Spelt as the store spells the file it writes, for file systems that mind the case.
+    char tail[6] = {item, '.', 'T', 'X', 'T', 0};
     char path[WORD_FIELD_CAPACITY + 16];
+    int length = CopyText(path, folder);
     WordLookup lookup = {word, -1};
-    if (WordFileOfItem(folder, item, path, sizeof path)) ReadWordFileEntries(path, MatchEntry, &lookup);
+    if (AppendText(path, tail) == length + 5) ReadWordFileEntries(path, MatchEntry, &lookup);
     return lookup.frequency;
 }
 
@@ -62,17 +67,17 @@ WordEditResult SaveWordEdit(const char* folder, const char* editedWord, const ch
     if (!IsFrequencyText(frequency)) return WORD_EDIT_NOT_A_NUMBER;
     int value = ParseDecimal(frequency, -1);
     if (!editedWord) {
-        UpdateWord(word, value);
+        g_wordEditCalls.updateWord(word, value);
         return WORD_EDIT_SAVED;
     }
-    DeleteWord(editedWord);
-    UpdateWord(word, value);
+    g_wordEditCalls.deleteWord(editedWord);
+    g_wordEditCalls.updateWord(word, value);
     // A word the store refuses (no file of its own, too long) is no lost change: the first
     // try tells, and nothing is tried again for it.
     int stored = StoredFrequency(folder, word);
     for (int tries = 1; tries < SAVE_TRIES && stored >= 0 && stored < value; tries++) {
-        DeleteWord(word);
-        UpdateWord(word, value);
+        g_wordEditCalls.deleteWord(word);
+        g_wordEditCalls.updateWord(word, value);
         stored = StoredFrequency(folder, word);
     }
     return WORD_EDIT_SAVED;

@@ -3,7 +3,12 @@
 // through the word store's UpdateWord and DeleteWord.
 #pragma once
 
+#include "shared/word_entries.h"
+
 enum { WORD_FILE_PIECE = 1000, WORD_FIELD_CAPACITY = 260 };
+
+// The store calls Save makes: DeleteWord and UpdateWord.
+extern WordStoreEdits g_wordEditCalls;
 
 // Reads the file in pieces of WORD_FILE_PIECE bytes and calls add(line, context) for every
 // entry line, without its line end, cut after 299 characters. Lines end at CR LF (also one

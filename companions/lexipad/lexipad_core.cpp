@@ -11,7 +11,9 @@
 
 #include "store/vocabank.h"
 
-enum { READ_PIECE = 4096, SAVE_ROUNDS = 3 };
+enum { READ_PIECE = 4096, SAVE_ROUNDS = 5 };
+
+WordStoreEdits g_lexipadCalls = {DeleteWord, UpdateWord};
 
 // Words compare as the store finds them: case ignored by the platform's own rules.
 static int CompareWordsNoCase(const char* a, const char* b) {
@@ -252,8 +254,8 @@ int LexiSave(LexiDocument* doc) {
         const LexiChange* change = &changes[k];
         int reached = 1;
         if (change->kind == LEXI_DELETE || change->kind == LEXI_CHANGE)
-            reached &= DeleteWord(change->kind == LEXI_DELETE ? change->word : change->oldWord);
-        if (change->kind != LEXI_DELETE) reached &= UpdateWord(change->word, change->frequency);
+            reached &= g_lexipadCalls.deleteWord(change->kind == LEXI_DELETE ? change->word : change->oldWord);
+        if (change->kind != LEXI_DELETE) reached &= g_lexipadCalls.updateWord(change->word, change->frequency);
         if (failed && !reached) failed[k] = 1;
     }
     LoadEntries(doc);
@@ -269,8 +271,8 @@ int LexiSave(LexiDocument* doc) {
             if (superseded || ChangeInPlace(doc, &changes[k])) continue;
             missing++;
             if (round + 1 < SAVE_ROUNDS) {
-                DeleteWord(changes[k].word);
-                UpdateWord(changes[k].word, changes[k].frequency);
+                g_lexipadCalls.deleteWord(changes[k].word);
+                g_lexipadCalls.updateWord(changes[k].word, changes[k].frequency);
             }
         }
         if (!missing) break;

@@ -11,6 +11,9 @@
 
 enum { LEXI_PATH_CAPACITY = 260 };
 
+// The store calls Save makes: DeleteWord and UpdateWord.
+extern WordStoreEdits g_lexipadCalls;
+
 struct LexiEntry {
     char word[ENTRY_WORD_CAPACITY];
     int frequency;

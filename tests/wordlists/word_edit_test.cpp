@@ -127,15 +127,38 @@ TEST_F(WordEditTest, RefusedFieldsChangeNothing) {
     }
 }
 
-// Learning threads (Lexora's own, in the same process) raise the word the whole time: every
-// Save leaves at least the frequency it was given, and no learned occurrence of another word
-// is lost.
-TEST_F(WordEditTest, SaveWhileTheSameWordIsLearned) {
+// Learning (in Lexora or in another process using the folder) gets in between the removal of
+// the old entry and the adding of the new one: the adding finds the word learned anew and does
+// nothing. The Save sets the frequency once more; the seam makes the interleaving certain.
+int g_learnsBetween;
+int DeleteThenLearn(const char* word) {
+    int result = DeleteWord(word);
+    if (g_learnsBetween > 0) {
+        g_learnsBetween--;
+        TypedWord(word);
+    }
+    return result;
+}
+
+TEST_F(WordEditTest, AWordLearnedBetweenRemovalAndAddingGetsTheFrequencyGiven) {
+    for (int between : {1, 4}) {
+        Write("T.TXT", WordList(kTLines));
+        g_wordEditCalls.deleteWord = DeleteThenLearn;
+        g_learnsBetween = between;
+        EXPECT_EQ(WORD_EDIT_SAVED, SaveWordEdit(folder.c_str(), "the", "the", "300"));
+        g_wordEditCalls.deleteWord = DeleteWord;
+        EXPECT_EQ(WordList({"the 300", "that 90", "this 60", "they 50", "then 4", "time 70", "to 180", "too 30"}),
+                  Read("T.TXT"))
+            << between << " learned in between";
+    }
+}
+
+// Learning threads raise other words meanwhile: no learned occurrence is lost.
+TEST_F(WordEditTest, SaveWhileWordsAreLearned) {
     std::atomic<bool> saving(true);
     int learned = 0;
     std::thread learner([&] {
         while (saving && learned < 3000) {
-            TypedWord("the");
             TypedWord("tomato");
             learned++;
         }
@@ -143,14 +166,12 @@ TEST_F(WordEditTest, SaveWhileTheSameWordIsLearned) {
     for (int round = 0; round < 100; round++) {
         std::string frequency = std::to_string(1000 + round);
         ASSERT_EQ(WORD_EDIT_SAVED, SaveWordEdit(folder.c_str(), "the", "the", frequency.c_str()));
-        int stored = -1;
-        for (const std::string& line : Entries("T.TXT"))
-            if (line.compare(0, 4, "the ") == 0) stored = std::stoi(line.substr(4));
-        EXPECT_GE(stored, 1000 + round) << "round " << round;
     }
     saving = false;
     learner.join();
-    EXPECT_NE(std::string::npos, Read("T.TXT").find("\r\ntomato " + std::to_string(learned) + "\r\n"));
+    std::string file = Read("T.TXT");
+    EXPECT_NE(std::string::npos, file.find("\r\ntomato " + std::to_string(learned) + "\r\n"));
+    EXPECT_NE(std::string::npos, file.find("\r\nthe 1099\r\n"));
 }
 
 }  // namespace
