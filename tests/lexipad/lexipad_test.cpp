@@ -158,22 +158,12 @@ TEST_F(LexipadTest, AWordLearnedBeforeSaveGetsTheFrequencyGiven) {
 // Learning gets in between the removal of an old entry and the adding of the new one, which
 // then finds the word learned anew and does nothing: Save sets the frequency once more. The
 // seam makes the interleaving certain.
-int g_learnsBetween;
-int DeleteThenLearn(const char* word) {
-    int result = DeleteWord(word);
-    if (g_learnsBetween > 0) {
-        g_learnsBetween--;
-        TypedWord(word);
-    }
-    return result;
-}
-
 TEST_F(LexipadTest, AWordLearnedBetweenRemovalAndAddingGetsTheFrequencyGiven) {
     ASSERT_TRUE(LexiOpen(&doc, folder.c_str(), 'T'));
     ASSERT_EQ(LEXI_DONE, LexiChangeEntry(&doc, Entry("the"), "the", "300"));
     ASSERT_EQ(LEXI_DONE, LexiChangeEntry(&doc, Entry("then"), "thee", "9"));
     g_lexipadCalls.deleteWord = DeleteThenLearn;
-    g_learnsBetween = 3;
+    g_learnsAfterDelete = 3;
     EXPECT_EQ(0, LexiSave(&doc));
     g_lexipadCalls.deleteWord = DeleteWord;
     EXPECT_EQ(300, doc.entries[Entry("the")].frequency);

@@ -130,21 +130,11 @@ TEST_F(WordEditTest, RefusedFieldsChangeNothing) {
 // Learning (in Lexora or in another process using the folder) gets in between the removal of
 // the old entry and the adding of the new one: the adding finds the word learned anew and does
 // nothing. The Save sets the frequency once more; the seam makes the interleaving certain.
-int g_learnsBetween;
-int DeleteThenLearn(const char* word) {
-    int result = DeleteWord(word);
-    if (g_learnsBetween > 0) {
-        g_learnsBetween--;
-        TypedWord(word);
-    }
-    return result;
-}
-
 TEST_F(WordEditTest, AWordLearnedBetweenRemovalAndAddingGetsTheFrequencyGiven) {
     for (int between : {1, 4}) {
         Write("T.TXT", WordList(kTLines));
         g_wordEditCalls.deleteWord = DeleteThenLearn;
-        g_learnsBetween = between;
+        g_learnsAfterDelete = between;
         EXPECT_EQ(WORD_EDIT_SAVED, SaveWordEdit(folder.c_str(), "the", "the", "300"));
         g_wordEditCalls.deleteWord = DeleteWord;
         EXPECT_EQ(WordList({"the 300", "that 90", "this 60", "they 50", "then 4", "time 70", "to 180", "too 30"}),
