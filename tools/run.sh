@@ -3,9 +3,18 @@
 # Uses your display when DISPLAY is set; otherwise starts a virtual one (Xvfb) and says how to
 # watch it. Ctrl+C stops Lexora, the editor, this prefix's wineserver and the virtual display.
 #
+# With --demo it shows Lexora at work by itself instead: on a virtual display of its own it
+# types a sentence into the test editor and saves screenshots (tools/demo.sh).
+#
 #   bash tools/run.sh            # build/run-win32, prefix build/wineprefix (or $LEXORA_WINEPREFIX)
 #   LEXORA_EDITOR=notepad bash tools/run.sh
+#   bash tools/run.sh --demo [OUT_DIR]   # screenshots in OUT_DIR, default build/run-win32/demo
 set -uo pipefail
+demo=0
+if [ "${1:-}" = --demo ]; then
+  demo=1
+  shift
+fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash tools/setup.sh || { echo "run: setup failed" >&2; exit 1; }
@@ -22,6 +31,7 @@ if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 fi
 product=$root/$build/Lexora
 [ -f "$product/Lexora.exe" ] || { echo "run: $product/Lexora.exe is missing" >&2; exit 1; }
+[ "$demo" = 1 ] && exec bash tools/demo.sh "$build" "$@"
 
 prefix=$(tools/wine-prefix.sh) || { echo "run: could not prepare the Wine prefix" >&2; exit 1; }
 export WINEARCH=win32 WINEPREFIX="$prefix" WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="

@@ -23,13 +23,27 @@ have_cmd xprop || need+=(x11-utils)
 have_cmd wine || need+=(wine)
 have_pkg wine32:i386 || need+=(wine32:i386)
 have_cmd import || need+=(imagemagick)
+# The installer of the release, and a look into its zip.
+have_cmd makensis || need+=(nsis)
+have_cmd unzip || need+=(unzip)
 have_cmd python3 || need+=(python3)
 have_cmd npm || need+=(npm)
 [ -f /usr/share/games/fortunes/fortunes ] || need+=(fortunes)
 # The keystroke-savings tool's second text (tools/ksr/README.md).
 [ -f /usr/share/doc/debian/FAQ/debian-faq.en.txt.gz ] || need+=(debian-faq)
 
-[ ${#need[@]} -eq 0 ] && exit 0
+# The texts of every kind that the keystroke-savings figures are measured on, made in build/
+# (fiction and e-mail fetched by apt and npm; tools/ksr/README.md). Only the figures need
+# them, so a failure here is reported and setup goes on.
+ksr_texts() {
+  bash "$(dirname "${BASH_SOURCE[0]}")/ksr/texts.sh" ||
+    echo "setup: the keystroke-savings texts could not be made (tools/ksr/texts.sh); only the figures need them" >&2
+}
+
+if [ ${#need[@]} -eq 0 ]; then
+  ksr_texts
+  exit 0
+fi
 
 echo "setup: installing ${need[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
@@ -39,3 +53,4 @@ fi
 # Another install may hold the package lock; wait for it rather than fail.
 apt-get -o DPkg::Lock::Timeout=600 update -qq >/dev/null
 apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+ksr_texts

@@ -4,7 +4,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 prefix=$("$here/wine-prefix.sh") || exit 125
-export WINEARCH=win32 WINEPREFIX="$prefix" WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+# Shortcuts made in the prefix (the installer's) make no menu entries on this machine.
+export WINEARCH=win32 WINEPREFIX="$prefix" WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ $# -gt 0 ] && [ -d "$(dirname "$1")/../Lexora" ]; then
   product=$(cd "$(dirname "$1")/../Lexora" && pwd)
   export WINEPATH="Z:${product//\//\\}${WINEPATH:+;$WINEPATH}"

@@ -20,8 +20,7 @@ static void ErrorBox(const char* text) { MessageBoxA(NULL, text, g_shell.program
 static int Shutdown(int exitCode) {
     UnbindHookLibrary();
     RemoveTrayIcon();
-    HWND speech = FindWindowA("TALVERO", NULL);
-    if (speech) PostMessageA(speech, WM_CLOSE, 0, 0);
+    CloseSpeechProgram();
     // Learning workers may be rewriting a word file; the process must not end under them.
     StopLearning();
     return exitCode;

@@ -179,8 +179,8 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_MEASUREITEM: {
         MEASUREITEMSTRUCT* item = (MEASUREITEMSTRUCT*)lParam;
-        item->itemHeight = (UINT)(2 * g_settings.FontSizeList);
-        item->itemWidth = (UINT)(12 * g_settings.FontSizeList);
+        item->itemHeight = (UINT)(2 * ListUnit());
+        item->itemWidth = (UINT)(12 * ListUnit());
         return 1;
     }
     case WM_COMMAND: return Command(window, wParam, lParam);

@@ -43,6 +43,10 @@ int DeskMeasureListText(const char* text);
 
 void DeskSetTimer(int id, int milliseconds);
 void DeskKillTimer(int id);
+// Milliseconds since some start, wrapping around.
+unsigned DeskNow(void);
+// Blocks the user-interface thread (start-up only).
+void DeskSleep(int milliseconds);
 
 // Injects the inputs in one call, marked as Lexora's own (the hook passes them on untouched);
 // returns how many were injected. Called only through SendOwnKeys, which counts them.
@@ -58,9 +62,11 @@ void DeskUpperCase(char* text);
 
 void DeskGetMetrics(DeskMetrics* metrics);
 // The monitor a point is on, or the nearest one: its whole area and its work area (without
-// the task bar).
-struct DeskMonitor { DeskRect area, work; };
+// the task bar), and its pixels per inch (0 when unknown: 96).
+struct DeskMonitor { DeskRect area, work; int dpi; };
 void DeskMonitorAt(int x, int y, DeskMonitor* monitor);
+// Makes the fonts and the list's item sizes for a monitor of dpi pixels per inch.
+void DeskUseDpi(int dpi);
 // A top-level window of this class: 1 and its rectangle and minimised state, else 0.
 int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised);
 void DeskSetCursorPos(int x, int y);
@@ -73,6 +79,23 @@ unsigned long DeskForegroundId(void);
 int DeskFocusOrigin(int* x, int* y);
 // Where the mouse pointer is on the screen.
 void DeskGetCursorPos(int* x, int* y);
+
+// The speech program's window (class "TALVERO"), found afresh for every call.
+enum DeskSpeechReply { DESK_SPEECH_NO_WINDOW, DESK_SPEECH_ANSWERED, DESK_SPEECH_NO_ANSWER };
+int DeskSpeechWindowExists(void);
+// Sends UM_SPEECH with the code and param and waits at most waitMs for the answer (into
+// *answer when DESK_SPEECH_ANSWERED). A window that does not answer in time gives
+// DESK_SPEECH_NO_ANSWER.
+int DeskSendSpeech(int code, long param, int waitMs, long* answer);
+// Posts WM_CLOSE to the speech window, if there is one.
+void DeskCloseSpeechWindow(void);
+// Asks for SpeechHandOver to run from a message of its own on the user-interface thread,
+// after whatever is being handled now; 0 when it cannot be asked for (the next request asks
+// again).
+int DeskRequestSpeechHandOver(void);
+// Opens the program at path (a full path) through the shell, working folder folder, shown
+// normally; the shell's result is not examined.
+void DeskStartProgram(const char* path, const char* folder);
 
 // Worker threads. proc runs with arg; 0 when the thread could not be started.
 typedef unsigned (*DeskThreadProc)(void* arg);

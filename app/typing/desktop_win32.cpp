@@ -1,6 +1,7 @@
 // The desktop seam on Win32: the real windows, list box, timers, SendInput and the keyboard
 // layout of the foreground window.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -8,10 +9,12 @@
 #include "app/state/settings.h"
 #include "app/state/settings_store.h"
 #include "app/typing/desktop.h"
+#include "app/typing/typing_core.h"
 #include "app/typing/typing_win32.h"
 #include "app/typing/desktop_win32.h"
 #include "shared/bounded.h"
 #include "shared/lexora_protocol.h"
+#include "shared/speech_protocol.h"
 
 ProgramWindows g_windows;
 
@@ -207,7 +210,7 @@ void DeskListRecreate(int horizontal, int width, int height, int columnWidth) {
         g_windows.listHorizontal = horizontal;
     } else {
         SetWindowPos(list, NULL, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        SendMessageA(list, LB_SETITEMHEIGHT, 0, 2 * g_settings.FontSizeList);
+        SendMessageA(list, LB_SETITEMHEIGHT, 0, 2 * ListUnit());
     }
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     SendMessageA(list, LB_SETCOLUMNWIDTH, (WPARAM)columnWidth, 0);
@@ -276,6 +279,39 @@ void DeskKillTimer(int id) {
     if (g_windows.main) KillTimer(g_windows.main, (UINT_PTR)id);
 }
 
+unsigned DeskNow(void) { return GetTickCount(); }
+
+void DeskSleep(int milliseconds) { Sleep(milliseconds > 0 ? (DWORD)milliseconds : 0); }
+
+int DeskSpeechWindowExists(void) { return FindWindowA(SPEECH_WINDOW_CLASS, NULL) != NULL; }
+
+int DeskSendSpeech(int code, long param, int waitMs, long* answer) {
+    HWND window = FindWindowA(SPEECH_WINDOW_CLASS, NULL);
+    if (!window) return DESK_SPEECH_NO_WINDOW;
+    // Never a plain SendMessage: a speech program that hangs would hang typing with it.
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, UM_SPEECH, (WPARAM)code, (LPARAM)param, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                             (UINT)waitMs, &result))
+        return IsWindow(window) ? DESK_SPEECH_NO_ANSWER : DESK_SPEECH_NO_WINDOW;
+    *answer = (long)result;
+    return DESK_SPEECH_ANSWERED;
+}
+
+void DeskCloseSpeechWindow(void) {
+    HWND window = FindWindowA(SPEECH_WINDOW_CLASS, NULL);
+    if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+int DeskRequestSpeechHandOver(void) {
+    // Posted: it runs after the keys being handled and the window changes they asked for.
+    return g_windows.main &&
+           PostMessageA(g_windows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, SPEECH_HAND_OVER), 0);
+}
+
+void DeskStartProgram(const char* path, const char* folder) {
+    ShellExecuteA(g_windows.main, "open", path, NULL, folder, SW_SHOWNORMAL);
+}
+
 // Keys of the extended set: applications tell them from their keypad twins by this flag.
 static int IsExtendedKey(int vk) {
     return (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE || vk == VK_RCONTROL ||
@@ -307,9 +343,14 @@ static HKL ForegroundLayout(void) {
 }
 
 int DeskTranslateKey(int vk, int scan, int shiftDown) {
-    BYTE state[256];
-    if (!GetKeyboardState(state)) return -1;
-    if (shiftDown) state[VK_SHIFT] |= 0x80;
+    // This thread sees no keyboard input of its own, so its key state can be stale (a Shift
+    // that was down when it was last brought in step made letters capitals): only Caps Lock's
+    // toggle is taken from it; Shift is the engine's, and Control keys never reach here.
+    BYTE thread[256];
+    if (!GetKeyboardState(thread)) return -1;
+    BYTE state[256] = {};
+    state[VK_CAPITAL] = thread[VK_CAPITAL] & 0x01;
+    if (shiftDown) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
     WORD chars[2] = {0, 0};
     int n = ToAsciiEx((UINT)vk, (UINT)scan, state, chars, 0, ForegroundLayout());
     if (n == 0) return -1;
@@ -382,6 +423,42 @@ int DeskFocusOrigin(int* x, int* y) {
     return 1;
 }
 
+// GetDpiForMonitor is in shcore.dll from Windows 8.1 on; before that every monitor has the
+// screen's pixels per inch.
+typedef HRESULT(WINAPI* DpiForMonitorProc)(HMONITOR, int, UINT*, UINT*);
+
+static DpiForMonitorProc DpiForMonitor(void) {
+    static int looked;
+    static DpiForMonitorProc proc;
+    if (!looked) {
+        looked = 1;
+        char path[MAX_PATH];
+        UINT length = GetSystemDirectoryA(path, MAX_PATH);
+        if (length > 0 && length < MAX_PATH - 12) {
+            lstrcatA(path, "\\shcore.dll");
+            HMODULE module = LoadLibraryA(path);
+            if (module) proc = (DpiForMonitorProc)(void*)GetProcAddress(module, "GetDpiForMonitor");
+        }
+    }
+    return proc;
+}
+
+static int MonitorDpi(HMONITOR handle) {
+    DpiForMonitorProc proc = DpiForMonitor();
+    UINT dx = 0, dy = 0;
+    if (proc && proc(handle, 0 /* MDT_EFFECTIVE_DPI */, &dx, &dy) == S_OK && dy > 0) return (int)dy;
+    HDC screen = GetDC(NULL);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(NULL, screen);
+    return dpi;
+}
+
+void DeskUseDpi(int dpi) {
+    g_typing.dpi = dpi;
+    CreateFonts();
+    if (g_windows.list) SendMessageA(g_windows.list, LB_SETITEMHEIGHT, 0, 2 * ListUnit());
+}
+
 void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
     POINT point = {x, y};
     MONITORINFO info = {};
@@ -391,8 +468,10 @@ void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
         DeskMetrics m;
         DeskGetMetrics(&m);
         monitor->area = monitor->work = DeskRect{0, 0, m.virtualWidth, m.virtualHeight};
+        monitor->dpi = 0;
         return;
     }
+    monitor->dpi = MonitorDpi(handle);
     monitor->area = DeskRect{info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
     monitor->work = DeskRect{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
 }

@@ -16,5 +16,8 @@ enum { APPLY_WINDOW_CHANGES = 0x7F03 };
 // The notification code, on the list box's id, by which the list asks for its context menu.
 enum { LIST_CONTEXT_MENU = 517 };
 void ApplyWindowChanges(void);
+// The notification code, on the list box's id, of the posted message that hands the queued
+// texts to the speech program (SpeechHandOver).
+enum { SPEECH_HAND_OVER = 0x7F04 };
 // Gives a window a new size, keeping its place; applied with the other changes.
 void DeskResizeWindow(int window, int width, int height);

@@ -244,7 +244,7 @@ static void Backspace(int down) {
 }
 
 static void MoveSelection(int forward) {
-    DeskKillTimer(IDT_SPEAK_NEXT);
+    StopSpeechTimers(STOP_SPEAK_ALL_TIMER);
     int count = DeskListCount();
     if (count <= 0) return;
     int page = PageSize();
@@ -469,8 +469,6 @@ void RestoreLastCompletion(void) {
 void TypingTimerTick(int id) {
     switch (id) {
     case IDT_HIDE: HideList(); break;
-    case IDT_SPEAK_RETRY:
-    case IDT_SPEAK_NEXT: SpeechTimerTick(id); break;
     default: break;
     }
 }

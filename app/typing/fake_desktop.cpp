@@ -11,6 +11,8 @@
 #include "shared/bounded.h"
 #include "shared/key_decision.h"
 #include "shared/lexora_protocol.h"
+#include "shared/speech_protocol.h"
+#include "shared/text.h"
 
 FakeDesktop g_fake;
 
@@ -105,8 +107,12 @@ static void DocumentKey(int vk, int down) {
     g_fake.document[g_fake.cursor++] = (char)ch;
 }
 
+static int g_inHook;   // HookEvent runs: the hook's call
+
 // The keyboard hook, as HOOKS.DLL and the keyboard thread run it.
 static void HookEvent(int vk, int down, int own) {
+    g_inHook++;
+    struct Leave { ~Leave() { g_inHook--; } } leave;
     if (own) {
         g_fake.ownKeys++;
         RouteOwnKey();
@@ -126,12 +132,19 @@ static void HookEvent(int vk, int down, int own) {
         DocumentKey(vk, down);
 }
 
+void FakeRunPosted(void) {
+    if (g_fake.engineBehind || !g_fake.speechHandOverPosted) return;
+    g_fake.speechHandOverPosted = 0;
+    SpeechHandOver();
+}
+
 void FakeKeyEvent(int vk, int down) {
     HookEvent(vk, down, 0);
     // A busy engine sees neither the keys nor the application's caret events yet.
     if (g_fake.engineBehind) return;
     RouteDrain();
     ReportCaret();
+    FakeRunPosted();
 }
 
 void FakePress(int vk) {
@@ -154,13 +167,19 @@ void FakeCatchUp(void) {
     g_fake.engineBehind = 0;
     RouteDrain();
     ReportCaret();
+    FakeRunPosted();
 }
 
 static void TimerTick(int id) {
-    RouteUiBegin();
-    TypingTimerTick(id);
-    RouteUiEnd();
+    if (id == IDT_SPEAK_RETRY || id == IDT_SPEAK_NEXT) {
+        SpeechTimerTick(id);   // as the program runs it: outside RouteUiBegin
+    } else {
+        RouteUiBegin();
+        TypingTimerTick(id);
+        RouteUiEnd();
+    }
     ReportCaret();
+    FakeRunPosted();
 }
 
 void FakeAdvance(int milliseconds) {
@@ -173,11 +192,14 @@ void FakeAdvance(int milliseconds) {
                 (next < 0 || g_fake.timerDue[slot] < g_fake.timerDue[next]))
                 next = slot;
         if (next < 0) break;
-        g_fake.now = g_fake.timerDue[next];
+        FakeRunPosted();   // posted messages come before timer ticks
+        if (!g_fake.timerRunning[next]) continue;
+        if ((int)(g_fake.timerDue[next] - g_fake.now) > 0) g_fake.now = g_fake.timerDue[next];
         g_fake.timerDue[next] += (unsigned)(g_fake.timerInterval[next] > 0 ? g_fake.timerInterval[next] : 1);
         TimerTick(1000 + next);
     }
-    g_fake.now = end;
+    // Time spent waiting inside a tick (an answer that never came) is not given back.
+    if ((int)(end - g_fake.now) > 0) g_fake.now = end;
 }
 
 int FakeTimerRunning(int id) {
@@ -195,6 +217,7 @@ void FakeClick(int button, int x, int y) {
     RouteUiBegin();
     OnClick(button, x, y);
     RouteUiEnd();
+    FakeRunPosted();
 }
 
 const char* FakeListText(void) {
@@ -246,6 +269,7 @@ void ResetFakeDesktop(void) {
     g_fake.caretHeight = FAKE_CARET_HEIGHT;
     g_fake.keyGapMs = FAKE_KEY_GAP_MS;
     g_fake.foregroundId = 1;
+    g_fake.speech.ready = 1;
     g_fake.focusX = 100;
     g_fake.focusY = 180;
     g_settings = Settings{};
@@ -253,7 +277,7 @@ void ResetFakeDesktop(void) {
     ResetTypingState();
     ResetKeyRouter();
     g_speech = SpeechState{};
-    g_typing.horizontalWidth = 34 * g_settings.FontSizeList;   // as CreateFonts sets it
+    g_typing.horizontalWidth = 34 * ListUnit();   // as CreateFonts sets it
     RoutePublish();
     FakeReportCaret();
 }
@@ -298,6 +322,7 @@ void DeskListRecreate(int horizontal, int width, int height, int columnWidth) {
     g_fake.listWidth = width;
     g_fake.listHeight = height;
     g_fake.listColumnWidth = columnWidth;
+    g_fake.listItemHeight = 2 * ListUnit();
     g_fake.listRecreations++;
 }
 
@@ -363,6 +388,7 @@ void DeskGetMetrics(DeskMetrics* metrics) { *metrics = g_fake.metrics; }
 void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
     if (g_fake.monitorCount == 0) {
         monitor->area = monitor->work = DeskRect{0, 0, g_fake.metrics.virtualWidth, g_fake.metrics.virtualHeight};
+        monitor->dpi = 0;
         return;
     }
     // The one holding the point, else the nearest by distance to its area.
@@ -379,6 +405,14 @@ void DeskMonitorAt(int x, int y, DeskMonitor* monitor) {
         }
     }
     *monitor = g_fake.monitors[best];
+}
+
+void DeskUseDpi(int dpi) {
+    g_typing.dpi = dpi;
+    g_fake.fontDpi = dpi;
+    g_fake.fontMakes++;
+    g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * ListUnit();   // as CreateFonts makes it
+    g_fake.listItemHeight = 2 * ListUnit();
 }
 
 int DeskFindTopWindow(const char* className, DeskRect* rect, int* minimised) {
@@ -456,4 +490,106 @@ int DeskReadTextSetting(const char* name, const char* fallback, char* out, int c
     for (int i = 0; i < g_fake.settingCount; i++)
         if (strcmp(g_fake.settings[i].name, name) == 0) return CopyBounded(out, capacity, g_fake.settings[i].value);
     return CopyBounded(out, capacity, fallback);
+}
+
+unsigned DeskNow(void) { return g_fake.now; }
+
+void DeskSleep(int milliseconds) {
+    if (milliseconds <= 0) return;
+    g_fake.now += (unsigned)milliseconds;   // blocked: no timer fires meanwhile
+    g_fake.sleptMs += milliseconds;
+}
+
+int DeskSpeechWindowExists(void) { return g_fake.speech.exists; }
+
+static long FakeSpeechAnswer(int code, long param) {
+    FakeSpeech& s = g_fake.speech;
+    int busy = (int)(s.busyUntil - g_fake.now) > 0;
+    switch (code) {
+    case SPEECH_READY: return s.ready;
+    case SPEECH_STOP:
+        if (!s.stopIgnored) s.busyUntil = g_fake.now;
+        return 1;
+    case SPEECH_BEGIN: s.textLength = 0; s.text[0] = 0; [[fallthrough]];
+    case SPEECH_APPEND: {
+        int ch = SpeechCharacterOf(param);
+        if (!ch || s.textLength >= FAKE_SPEECH_TEXT_CAPACITY - 1) return 0;
+        s.text[s.textLength++] = (char)ch;
+        s.text[s.textLength] = 0;
+        return 1;
+    }
+    case SPEECH_SPEAK: {
+        if (s.textLength == 0) return 0;
+        if (s.spokenCount < FAKE_SPEECH_TEXT_COUNT) CopyText(s.spoken[s.spokenCount++], s.text);
+        unsigned start = busy ? s.busyUntil : g_fake.now;
+        s.busyUntil = start + (unsigned)(s.textLength * s.paceMs);
+        s.textLength = 0;
+        s.text[0] = 0;
+        return 1;
+    }
+    case SPEECH_BUSY: return busy;
+    default: return 0;
+    }
+}
+
+int DeskSendSpeech(int code, long param, int waitMs, long* answer) {
+    FakeSpeech& s = g_fake.speech;
+    if (!s.exists) return DESK_SPEECH_NO_WINDOW;
+    if (g_inHook || RouteHandlingKeys()) s.sentDuringKeys++;
+    if (s.logCount < FAKE_SPEECH_LOG_CAPACITY) s.log[s.logCount++] = FakeSpeechMessage{code, param};
+    if (s.hung) {
+        g_fake.now += (unsigned)waitMs;
+        s.waitedMs += waitMs;
+        return DESK_SPEECH_NO_ANSWER;
+    }
+    *answer = FakeSpeechAnswer(code, param);
+    return DESK_SPEECH_ANSWERED;
+}
+
+void DeskCloseSpeechWindow(void) {
+    if (!g_fake.speech.exists) return;
+    g_fake.speech.closes++;
+    g_fake.speech.exists = 0;
+}
+
+int DeskRequestSpeechHandOver(void) {
+    g_fake.speechHandOverPosted = 1;
+    return 1;
+}
+
+void DeskStartProgram(const char* path, const char* folder) {
+    FakeSpeech& s = g_fake.speech;
+    s.starts++;
+    CopyText(s.startedPath, path);
+    CopyText(s.startedFolder, folder);
+    if (s.startable) s.exists = 1;
+}
+
+const char* FakeSpeechLog(int first) {
+    static char text[FAKE_SPEECH_LOG_CAPACITY * 12];
+    text[0] = 0;
+    const FakeSpeech& s = g_fake.speech;
+    for (int i = first < 0 ? 0 : first; i < s.logCount; i++) {
+        char item[32];
+        FormatDecimal(s.log[i].code, item, sizeof item);
+        if (s.log[i].code == SPEECH_BEGIN || s.log[i].code == SPEECH_APPEND) {
+            AppendText(item, ":");
+            char number[16];
+            FormatDecimal((int)s.log[i].param, number, sizeof number);
+            AppendText(item, number);
+        }
+        if (text[0]) AppendText(text, " ");
+        AppendText(text, item);
+    }
+    return text;
+}
+
+const char* FakeSpokenTexts(void) {
+    static char text[FAKE_SPEECH_TEXT_COUNT * (FAKE_SPEECH_TEXT_CAPACITY + 1)];
+    text[0] = 0;
+    for (int i = 0; i < g_fake.speech.spokenCount; i++) {
+        AppendText(text, g_fake.speech.spoken[i]);
+        AppendText(text, "|");
+    }
+    return text;
 }

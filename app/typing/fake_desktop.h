@@ -20,7 +20,10 @@ enum {
     FAKE_TIMER_CAPACITY = 16,   // ids 1000 to 1015
     FAKE_CHAR_WIDTH = 8,        // every character measures this many pixels
     FAKE_CARET_HEIGHT = 16,
-    FAKE_KEY_GAP_MS = 150       // FakeType's time between key presses: a slow typist
+    FAKE_KEY_GAP_MS = 150,      // FakeType's time between key presses: a slow typist
+    FAKE_SPEECH_LOG_CAPACITY = 4096,
+    FAKE_SPEECH_TEXT_COUNT = 32,
+    FAKE_SPEECH_TEXT_CAPACITY = 1024
 };
 
 enum FakeThreadMode {
@@ -33,6 +36,30 @@ struct FakeTopWindow { char className[100]; DeskRect rect; int minimised; };
 struct FakeThread { DeskThreadProc proc; void* arg; int ended; int closed; };
 struct FakeSetting { char name[16]; char value[260]; };
 
+// The speech program's window, answering as TALVERO.exe in test mode does: busy for paceMs
+// per character after it took a text, until then or until a stop.
+struct FakeSpeechMessage { int code; long param; };
+struct FakeSpeech {
+    int exists;
+    int ready;          // the answer to 100 (1 after ResetFakeDesktop)
+    int hung;           // never answers: every message waits its whole time in vain
+    int paceMs;
+    int stopIgnored;    // 101 does not end the speaking
+    unsigned busyUntil;
+    int startable;      // starting its program makes the window exist
+    int starts;
+    char startedPath[260], startedFolder[260];
+    int closes;         // WM_CLOSE posted to it
+    char text[FAKE_SPEECH_TEXT_CAPACITY];   // the text being built
+    int textLength;
+    FakeSpeechMessage log[FAKE_SPEECH_LOG_CAPACITY];
+    int logCount;
+    char spoken[FAKE_SPEECH_TEXT_COUNT][FAKE_SPEECH_TEXT_CAPACITY];   // texts taken by 104
+    int spokenCount;
+    int sentDuringKeys;   // messages sent from the hook's call or the engine's turn at the keys
+    int waitedMs;         // how long senders waited for answers that never came
+};
+
 struct FakeDesktop {
     FakeWindow windows[2];            // DESK_MAIN_WINDOW, DESK_INLINE_WINDOW
     char list[FAKE_LIST_CAPACITY][300];
@@ -40,6 +67,8 @@ struct FakeDesktop {
     int listSelection;
     int listHorizontal, listWidth, listHeight, listColumnWidth;
     int listRecreations;
+    int listItemHeight;               // as the list box was last told
+    int fontDpi, fontMakes;           // the pixels per inch the fonts were last made for; how often
     char inlineText[260];             // the remainder at the last repaint
     int inlinePaints;
     int timerRunning[FAKE_TIMER_CAPACITY];
@@ -86,6 +115,9 @@ struct FakeDesktop {
     // What the hook hands each key to instead of the key router. A benchmark puts a handler
     // of its own here to measure the hook path without the engine.
     void (*keyGate)(int vk, int scan, int down);
+    FakeSpeech speech;
+    int speechHandOverPosted;   // DeskRequestSpeechHandOver's message waits in the queue
+    int sleptMs;                // DeskSleep
 };
 
 extern FakeDesktop g_fake;
@@ -116,6 +148,14 @@ void FakeCaret(int x, int y, int height);
 void FakeCaretNoObject(void);
 // Reports the document's caret now (after moving documentX, documentY or caretHeight).
 void FakeReportCaret(void);
+
+// The user-interface thread gets to its posted messages (the speech hand-over); the
+// Fake* calls that stand for the desktop's own messages do this by themselves.
+void FakeRunPosted(void);
+// The speech window's messages from index first on, as "106 101 102:99 103:-23 104".
+const char* FakeSpeechLog(int first);
+// The texts the speech window took, one after another, each followed by "|".
+const char* FakeSpokenTexts(void);
 
 // The list box entries joined by commas ("hello,help,"), for assertions.
 const char* FakeListText(void);

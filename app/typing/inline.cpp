@@ -10,15 +10,28 @@ void InlinePosition(int* x, int* y) {
     if (g_settings.FixedSizeInline)
         *y = g_typing.caretY;   // top lines up with the caret's top
     else
-        *y = g_typing.caretY + g_typing.caretHeight - 2 * g_settings.FontSizeInline;
+        *y = g_typing.caretY + g_typing.caretHeight - 2 * InlineUnit();
 }
 
-int InlineFontPoints(void) { return (2 * g_typing.caretHeight) / 3; }
+int ScaledUnit(int points, int dpi) {
+    if (dpi <= 0) dpi = 96;
+    long long unit = (long long)points * dpi / 96;
+    if (unit < 1) return 1;
+    return unit > 0x7FFF ? 0x7FFF : (int)unit;
+}
+
+int InlineUnit(void) { return ScaledUnit(g_settings.FontSizeInline, g_typing.dpi); }
+
+// Two thirds of the caret's height in pixels, as points at the monitor's pixels per inch.
+int InlineFontPoints(void) {
+    int dpi = g_typing.dpi > 0 ? g_typing.dpi : 96;
+    return (int)((2LL * g_typing.caretHeight * 96) / (3LL * dpi));
+}
 
 void InlineSize(int textWidth, int* width, int* height) {
     int h = g_typing.caretHeight;
     *width = h + textWidth;
-    *height = g_settings.FixedSizeInline ? h : 2 * g_settings.FontSizeInline;
+    *height = g_settings.FixedSizeInline ? h : 2 * InlineUnit();
 }
 
 void InlineClick(void) {

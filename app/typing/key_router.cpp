@@ -191,3 +191,5 @@ void ResetKeyRouter(void) {
 int RouteQueuedKeys(void) { return (int)(g_router.posted.load() - g_router.processed.load()); }
 
 int RouteOwnKeysInFlight(void) { return g_router.ownInFlight.load(); }
+
+int RouteHandlingKeys(void) { return g_router.draining; }

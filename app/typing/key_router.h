@@ -62,3 +62,5 @@ void ResetKeyRouter(void);
 // For tests and benchmarks: keys queued and not yet handled, own keys not yet gone by.
 int RouteQueuedKeys(void);
 int RouteOwnKeysInFlight(void);
+// For tests: the engine is taking the queued keys now.
+int RouteHandlingKeys(void);

@@ -18,12 +18,14 @@ int PageSize(void) {
     return page;
 }
 
+int ListUnit(void) { return ScaledUnit(g_settings.FontSizeList, g_typing.dpi); }
+
 int MatchField(int n, char* out, int capacity) { return ListField(g_typing.matches, n, out, capacity) > 0; }
 
 // Puts matches first..last into the list box; measured, the widest of them sets the list's
 // width (refilling what was just measured gives the same width, so it is not measured again).
 static int FillEntries(int first, int last, int measure) {
-    int fs = g_settings.FontSizeList;
+    int fs = ListUnit();
     if (measure) g_typing.listWidth = 10 * fs;
     char field[ENTRY_CAPACITY];
     if (!MatchField(first, field, sizeof field)) return 0;   // nothing there: keep the entries
@@ -56,7 +58,7 @@ void AnchorAtCaret(void) {
 // classic list, and no wider than the monitor's work area; where a row cannot hold the page,
 // fewer columns in more rows. Every number key then chooses an entry in sight.
 static void HorizontalSize(int entries, int frame, const DeskMonitor& monitor, int* width, int* height) {
-    int fs = g_settings.FontSizeList;
+    int fs = ListUnit();
     int column = 12 * fs;
     int room = monitor.work.right - monitor.work.left - frame;
     int perRow = entries;
@@ -68,7 +70,7 @@ static void HorizontalSize(int entries, int frame, const DeskMonitor& monitor, i
 }
 
 static void Place(int firstPageMeasured) {
-    int fs = g_settings.FontSizeList;
+    int fs = ListUnit();
     int n = DeskListCount();
     if (n < 1) n = 1;
     int ax = g_typing.anchorX, ay = g_typing.anchorY;
@@ -81,6 +83,14 @@ static void Place(int firstPageMeasured) {
     // The list stays on the caret's monitor: its edges are the screen's edges here.
     DeskMonitor monitor;
     DeskMonitorAt(ax, ay, &monitor);
+    // On a monitor of other pixels per inch the list's text and sizes follow it.
+    int dpi = monitor.dpi > 0 ? monitor.dpi : 96;
+    int was = g_typing.dpi > 0 ? g_typing.dpi : 96;
+    if (dpi != was) {
+        DeskUseDpi(dpi);
+        fs = ListUnit();
+        g_typing.listWidth = (int)((long long)g_typing.listWidth * dpi / was);   // measured in the old font
+    }
     int left = monitor.area.left, top = monitor.area.top;
     int right = monitor.area.right, bottom = monitor.area.bottom;
 
@@ -143,8 +153,7 @@ void HideList(void) {
     DeskListClear();
     DeskShowWindow(DESK_MAIN_WINDOW, 0);
     DeskShowWindow(DESK_INLINE_WINDOW, 0);
-    DeskKillTimer(IDT_SPEAK_RETRY);
-    DeskKillTimer(IDT_SPEAK_NEXT);
+    StopSpeechTimers(STOP_RETRY_TIMER | STOP_SPEAK_ALL_TIMER);
 }
 
 int SetRemainder(const char* entry) {
@@ -258,7 +267,7 @@ void ListMouseMove(int x, int y, unsigned item) {
     if (x == g_typing.lastPointerX && y == g_typing.lastPointerY) return;
     g_typing.lastPointerX = x;
     g_typing.lastPointerY = y;
-    DeskKillTimer(IDT_SPEAK_NEXT);
+    StopSpeechTimers(STOP_SPEAK_ALL_TIMER);
     if (item == (unsigned)g_typing.selectedIndex || item >= (unsigned)DeskListCount()) return;
     DeskListSelect((int)item);
     g_typing.selectedIndex = (int)item;

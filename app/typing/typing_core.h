@@ -80,6 +80,8 @@ struct TypingState {
     int anchorX, anchorY, anchoredHeight;
     int listWidth;
     int horizontalWidth;
+    // Pixels per inch of the monitor the fonts were last made for; 0 until then (96).
+    int dpi;
     int lastPointerX, lastPointerY;
     int menuOpen;
     int menuIndex;
@@ -117,7 +119,7 @@ int EngineTakesKey(int vk, int down);
 void LookUpCurrentWord(void);
 // The lookup a run of queued letters left to its last one, now.
 void EngineFlushLookup(void);
-// Timer ticks of the typing assistant (IDT_HIDE, the speech timers).
+// IDT_HIDE's tick, inside RouteUiBegin/End. (The speech timers' ticks are SpeechTimerTick's.)
 void TypingTimerTick(int id);
 
 // --- Suggestion list ------------------------------------------------------------------
@@ -170,6 +172,11 @@ int IsAbbreviationEntry(const char* entry);
 void InlinePosition(int* x, int* y);
 // Point size of the text when the size follows the caret (FixedSizeInline not 0).
 int InlineFontPoints(void);
+// The list's and the inline window's pixel unit: the font size as the classic geometry uses
+// it at 96 pixels per inch, scaled to the monitor's pixels per inch, and at least 1.
+int ScaledUnit(int points, int dpi);
+int ListUnit(void);
+int InlineUnit(void);
 // Window size for a remainder of the given width in pixels.
 void InlineSize(int textWidth, int* width, int* height);
 // Left button down or right button up on it: speak the selected entry.

@@ -10,6 +10,7 @@
 #include "app/typing/desktop.h"
 #include "app/typing/typing_core.h"
 #include "app/typing/key_router.h"
+#include "app/typing/speech.h"
 #include "app/typing/typing_win32.h"
 #include "app/typing/desktop_win32.h"
 #include "shared/bounded.h"
@@ -27,9 +28,12 @@ static void CompleteLater(int code) {
     PostMessageA(g_windows.main, WM_COMMAND, MAKEWPARAM(IDC_SUGGESTION_LIST, code), 0);
 }
 
+// Fonts are made for the pixels per inch of the list's monitor (the screen's until the list
+// has been placed), so its text is as large and as sharp as the programs' around it.
 static HFONT MakeFont(HDC dc, int points, int weight, const char* face) {
+    int dpi = g_typing.dpi > 0 ? g_typing.dpi : GetDeviceCaps(dc, LOGPIXELSY);
     LOGFONTA font = {};
-    font.lfHeight = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    font.lfHeight = -MulDiv(points, dpi, 72);
     font.lfWeight = weight;
     CopyBounded(font.lfFaceName, LF_FACESIZE, face);
     return CreateFontIndirectA(&font);
@@ -39,6 +43,7 @@ int CreateFonts(void) {
     HWND owner = g_windows.list ? g_windows.list : g_windows.main;
     HDC dc = GetDC(owner);
     if (!dc) return 0;
+    if (g_typing.dpi <= 0) g_typing.dpi = GetDeviceCaps(dc, LOGPIXELSY);
     HFONT list = MakeFont(dc, g_settings.FontSizeList, g_settings.FontWeightList, g_settings.FontFaceList);
     HFONT inlineFont = MakeFont(dc, g_settings.FontSizeInline, g_settings.FontWeightInline, g_settings.FontFaceInline);
     ReleaseDC(owner, dc);
@@ -50,12 +55,9 @@ int CreateFonts(void) {
         if (g_windows.inlineFont) DeleteObject(g_windows.inlineFont);
         g_windows.inlineFont = inlineFont;
     }
-    g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * g_settings.FontSizeList;
+    g_typing.horizontalWidth = (g_settings.HorizontalList ? 34 : 12) * ListUnit();
     return list && inlineFont ? 1 : 0;
 }
-
-// Until the bridge to the speech program exists there is nothing to find.
-int StartSpeechProgram(void) { return 0; }
 
 void CaretHandler(WPARAM wParam, LPARAM lParam) {
     RouteUiBegin();
@@ -71,6 +73,8 @@ void ClickHandler(WPARAM wParam, LPARAM lParam) {
 }
 
 void TypingTimer(HWND, UINT id) {
+    // The speech timers hold up no key while they wait for the speech program's answers.
+    if (id == IDT_SPEAK_RETRY || id == IDT_SPEAK_NEXT) return SpeechTimerTick((int)id);
     RouteUiBegin();
     TypingTimerTick((int)id);
     RouteUiEnd();
@@ -133,6 +137,11 @@ LRESULT TypingCommand(HWND window, WPARAM wParam, LPARAM lParam) {
         ApplyWindowChanges();
         return 0;
     }
+    // Nor does handing texts to the speech program: keys go on while it answers.
+    if (LOWORD(wParam) == IDC_SUGGESTION_LIST && HIWORD(wParam) == SPEECH_HAND_OVER) {
+        SpeechHandOver();
+        return 0;
+    }
     RouteUiBegin();
     LRESULT result = EngineCommand(window, wParam, lParam);
     RouteUiEnd();
@@ -165,7 +174,7 @@ void DrawListItem(const DRAWITEMSTRUCT* item) {
     LRESULT length = SendMessageA(item->hwndItem, LB_GETTEXTLEN, item->itemID, 0);
     if (length != LB_ERR && length >= 0 && length < (LRESULT)sizeof text &&
         SendMessageA(item->hwndItem, LB_GETTEXT, item->itemID, (LPARAM)text) != LB_ERR)
-        TextOutA(dc, item->rcItem.left + 2 * g_settings.FontSizeList, y, text, (int)length);
+        TextOutA(dc, item->rcItem.left + 2 * ListUnit(), y, text, (int)length);
     if (previous) SelectObject(dc, previous);
 }
 

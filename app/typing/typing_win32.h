@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "app/typing/speech.h"   // StartSpeechProgram, CloseSpeechProgram
+
 // The program's windows and fonts, each held here alone. The shell creates the main window
 // (class "LEXORA", the list's frame) and the inline window; the list box is made only by
 // CreateListBox.
@@ -23,8 +25,6 @@ extern ProgramWindows g_windows;
 HWND CreateListBox(int horizontal, int width, int height);
 // Creates the list and inline fonts; non-zero when both exist.
 int CreateFonts(void);
-// Finds or starts the speech program; non-zero when it answered.
-int StartSpeechProgram(void);
 // Posted to the main window when the keyboard thread has queued keys for the engine
 // (key_router.h): the handler takes the queue.
 enum { UM_KEYS_QUEUED = WM_APP + 0x4B };

@@ -5,8 +5,10 @@
 // time includes every hook started after this one: in turn a pass-through hook in a second
 // process (the baseline: a hook that only passes keys on) and Lexora.exe's hook, in
 // alternating phases of the same run; and Lexora's hook while Lexora is disabled (the hook
-// path without the engine).
-// Usage: hook_bench LEXORA.EXE [rounds]     (hook_bench pass: the pass-through hook process)
+// path without the engine). A second Lexora.exe, from a folder whose settings speak the
+// selection, adds a phase of its own to every round: what speech costs the keys.
+// Usage: hook_bench LEXORA.EXE [rounds [gap-ms [SPEAKING-LEXORA.EXE]]]
+//        (hook_bench pass: the pass-through hook process)
 #include <windows.h>
 
 #include <stdio.h>
@@ -154,7 +156,7 @@ static int RunPhase(int lexora, const char* lexoraPath, Samples* samples, Sample
 int main(int argc, char** argv) {
     if (argc == 2 && strcmp(argv[1], "pass") == 0) return BenchPassThroughMain(kReadyEvent);
     if (argc < 2) {
-        fprintf(stderr, "usage: hook_bench LEXORA.EXE [rounds [gap-ms]]\n");
+        fprintf(stderr, "usage: hook_bench LEXORA.EXE [rounds [gap-ms [SPEAKING-LEXORA.EXE]]]\n");
         return 2;
     }
     int rounds = argc > 2 ? atoi(argv[2]) : 2;
@@ -175,9 +177,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "no window or hook\n");
         return 1;
     }
-    Samples base, lexora, disabled;
+    const char* speaking = argc > 4 ? argv[4] : NULL;
+    Samples base, lexora, disabled, spoken, spokenDisabled;
     for (int r = 0; r < rounds; r++) {
         if (!RunPhase(0, NULL, &base, NULL, target) || !RunPhase(1, argv[1], &lexora, &disabled, target)) return 1;
+        if (speaking && !RunPhase(1, speaking, &spoken, &spokenDisabled, target)) return 1;
     }
     UnhookWindowsHookEx(hook);
     printf("hook_bench: %d rounds of the paragraph; per key (down and up), SendInput to the last hook\n",
@@ -192,5 +196,12 @@ int main(int argc, char** argv) {
     printf("  Lexora / pass-through   p50 %.1fx   p99 %.1fx\n",
            BenchPercentile(lexora.keys, 0.5) / BenchPercentile(base.keys, 0.5),
            BenchPercentile(lexora.keys, 0.99) / BenchPercentile(base.keys, 0.99));
+    if (speaking) {
+        printf("  Lexora, speech on   p50 %8.1f us   p99 %8.1f us   (%zu keys)\n", BenchPercentile(spoken.keys, 0.5),
+               BenchPercentile(spoken.keys, 0.99), spoken.keys.size());
+        printf("  speech on - off         p50 %+.1f us   p99 %+.1f us\n",
+               BenchPercentile(spoken.keys, 0.5) - BenchPercentile(lexora.keys, 0.5),
+               BenchPercentile(spoken.keys, 0.99) - BenchPercentile(lexora.keys, 0.99));
+    }
     return 0;
 }

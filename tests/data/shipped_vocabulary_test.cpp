@@ -372,11 +372,13 @@ TEST(ShippedSuffixList, OffersTheCommonSuffixesRankedByUse) {
             << entries[i - 1].line << " before " << entries[i].line;
 }
 
-// The program folder's Lexora.ini: INI storage, configuration path mode 0, and the
-// punctuation key sequences that registry mode seeds, since INI mode starts from a copy.
+// The program folder's Lexora.ini: INI storage, configuration path mode 0, the punctuation
+// key sequences that registry mode seeds, since INI mode starts from a copy, and learning of
+// every word of two letters or more, with which learning pays from the first day.
 struct IniValue { const char* section; const char* key; const char* value; };
 const IniValue kIniValues[] = {
     {"Settings", "DoNotUseRegistry", "1"},
+    {"Settings", "MinAutoLearnLength", "1"},
     {"Settings", "186", "%%008%%186%%032"},
     {"Settings", "188", "%%008%%188%%032"},
     {"Settings", "190", "%%008%%190%%032"},

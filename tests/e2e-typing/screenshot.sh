@@ -3,6 +3,7 @@
 # (docs/typing-screenshot.png). Not a test. Usage: screenshot.sh BUILD_DIR [OUT.png]
 set -uo pipefail
 source "$(dirname "$0")/../e2e/lib/harness.sh"
+source "$(dirname "$0")/editor_lib.sh"
 e2e_init typing-shot "$1"
 out=${2:-$E2E_ROOT/docs/typing-screenshot.png}
 product=$E2E_TMP/product
@@ -10,13 +11,7 @@ cp -r "$E2E_PRODUCT" "$product"
 printf 'UseNumbers=1\r\n' >"$E2E_TMP/settings"
 sed -i "/^\[Settings\]/r $E2E_TMP/settings" "$product/Lexora.ini"
 
-started() { e2e_probe command LEXORA 32790 >/dev/null && e2e_probe exists __winex11_standalone_tray >/dev/null; }
-e2e_start lexora_pid "$product/Lexora.exe"
-e2e_wait_for 30000 started || { echo "Lexora did not start"; exit 1; }
-e2e_start editor_pid "$E2E_TESTBIN/testeditor.exe" 100 100
-wid=$(e2e_xwindow "Lexora test editor" 20000) || { echo "no editor"; exit 1; }
-e2e_focus "$wid"
-e2e_click 400 160
+start_typing "$product" 100 100 || exit 1
 e2e_type "Lexora finishes the words you beg"
 e2e_wait_for 5000 eval '[ "$(e2e_probe visible LEXORA)" = visible ]' || { echo "no list"; exit 1; }
 e2e_wait_for 5000 eval '[ "$(e2e_probe visible LEXORAINLINE)" = visible ]'

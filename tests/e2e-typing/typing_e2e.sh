@@ -3,6 +3,8 @@
 # (which does not): the text, the list's place, visibility and entries, and the word files
 # after learning. Usage: typing_e2e.sh BUILD_DIR [openbox]   (BUILD_DIR: the cross build;
 # openbox: on a display of its own with that window manager running, as a user's desktop has)
+# An installed Lexora is typed with instead of the build's when TYPING_PROGRAM (the path Wine
+# starts it by), TYPING_PROGRAM_DIR and TYPING_CONFIG_DIR (its folders here) are set.
 set -uo pipefail
 wm=${2:-none}
 case $wm in none | openbox) ;; *) echo "typing_e2e: unknown window manager $wm" >&2; exit 2 ;; esac
@@ -12,13 +14,24 @@ if [ "$wm" = openbox ]; then
   export LEXORA_WINEPREFIX=$(cd "$1" && pwd)/typing-openbox-wineprefix
 fi
 source "$(dirname "$0")/../e2e/lib/harness.sh"
-e2e_init "typing-$wm" "$1"
+source "$(dirname "$0")/editor_lib.sh"
+e2e_init "typing-$wm${TYPING_PROGRAM:+-installed}" "$1"
 [ "$wm" = openbox ] && e2e_window_manager
 
 # A program folder of our own: its word files and Lexora.ini (the configuration lives there).
+# An installed program's configuration folder gets them from its program folder at its first
+# start, so what is written below into the program folder reaches it all the same.
 # The list settings the checks below rely on are written out rather than taken as defaults.
-product=$E2E_TMP/product
-cp -r "$E2E_PRODUCT" "$product"
+if [ -n "${TYPING_PROGRAM:-}" ]; then
+  product=$TYPING_PROGRAM_DIR
+  config=$TYPING_CONFIG_DIR
+  lexora=$TYPING_PROGRAM
+else
+  product=$E2E_TMP/product
+  cp -r "$E2E_PRODUCT" "$product"
+  config=$product
+  lexora=$product/Lexora.exe
+fi
 printf 'UseNumbers=1\r\nHowManyWords=7\r\nHorizontalList=1\r\nAllignOnWords=0\r\nFontSizeList=12\r\n' >"$E2E_TMP/settings"
 sed -i "/^\[Settings\]/r $E2E_TMP/settings" "$product/Lexora.ini"
 # An abbreviation at the head of its two-letter group, with the top frequency so that it stays
@@ -33,8 +46,8 @@ COLUMN_WIDTH=144   # 12 x FontSizeList
 
 # What a word file holds: the words starting with PREFIX in file order (the order the list
 # shows them), and one word's count.
-words_of() { tr -d '\r' <"$product/$1" | tail -n +4 | awk -v p="$2" 'index($1, p) == 1 { print $1 }'; }
-count_of() { tr -d '\r' <"$product/$1" | awk -v w="$2" '$1 == w { print $2; exit }'; }
+words_of() { tr -d '\r' <"$config/$1" | tail -n +4 | awk -v p="$2" 'index($1, p) == 1 { print $1 }'; }
+count_of() { tr -d '\r' <"$config/$1" | awk -v w="$2" '$1 == w { print $2; exit }'; }
 
 # The programs end by their own WM_CLOSE: a killed one can leave its hooks behind in the
 # Wine server that the next test shares.
@@ -44,47 +57,14 @@ end_programs() {
   return 0
 }
 
-editor_text() { e2e_probe text LexoraTestEditor; }
 # The caret's top-left corner on the screen, "x y".
 editor_caret() {
   local v
   v=$(e2e_probe send LexoraTestEditor $((0x8002)) 0 0) || return 1
   echo "$((v & 0xFFFF)) $(((v >> 16) & 0xFFFF))"
 }
-list_shown() { [ "$(e2e_probe visible LEXORA)" = visible ]; }
-list_hidden() { [ "$(e2e_probe visible LEXORA)" = hidden ]; }
-entries() { e2e_wine "$E2E_TESTBIN/listprobe.exe" | tail -n +2 | paste -sd, -; }
-selected_entry() {
-  local out n
-  out=$(e2e_wine "$E2E_TESTBIN/listprobe.exe") || return 1
-  n=$(head -1 <<<"$out" | cut -d' ' -f2)
-  [ "$n" -ge 0 ] && sed -n "$((n + 2))p" <<<"$out"
-}
-text_is() { [ "$(editor_text)" = "$1" ]; }
-# Waits until the editor holds the text, then checks it.
-expect_text() { e2e_wait_for 5000 text_is "$2"; e2e_eq "$1" "$2" "$(editor_text)"; }
-
-# Starts over: an empty editor, and a click in it ends Lexora's word and reports the caret.
-# The click goes to a new point each time: xdotool's synchronous move waits for a motion
-# that never comes when the pointer is already there.
-clicks=0
-fresh_editor() {
-  clicks=$((clicks + 1))
-  e2e_probe post LexoraTestEditor $((0x8001)) 0 0 >/dev/null
-  e2e_focus "$editor_wid"
-  e2e_click $((EDITOR_X + 200 + clicks * 7)) $((EDITOR_Y + 60))
-  e2e_wait_for 3000 text_is ""
-  e2e_wait_for 3000 list_hidden
-}
-
-# Start-up is over (splash gone, message loop running) once the tray icon is there and the
-# main window answers.
-started() {
-  e2e_probe exists __winex11_standalone_tray >/dev/null &&
-    [ "$(e2e_probe windows | grep -c ' LEXORA ')" = 1 ] && e2e_probe command LEXORA 32790 >/dev/null
-}
-e2e_start lexora_pid "$product/Lexora.exe"
-e2e_check "Lexora starts" e2e_wait_for 30000 started
+e2e_start lexora_pid "$lexora"
+e2e_check "Lexora starts" e2e_wait_for 30000 lexora_started
 
 # Checks that the list of a word typed at the start of a program's text stands below its
 # caret: between MIN and MAX pixels below the window's top and near its left edge; and that
@@ -94,10 +74,12 @@ list_under_caret() {
   read -r wl wt wr wb <<<"$(e2e_probe rect "$window")"
   read -r ll lt lr lb <<<"$(e2e_probe rect LEXORA)"
   read -r il it ir ib <<<"$(e2e_probe rect LEXORAINLINE)"
-  e2e_check "the list under $what caret, not over its title bar" \
-    [ "$lt" -ge $((wt + min)) ] && [ "$lt" -le $((wt + max)) ] && [ "$ll" -ge "$wl" ] && [ "$ll" -le $((wl + 100)) ]
-  e2e_check "the inline window at $what caret" [ "$it" -lt "$lt" ] && [ "$it" -ge $((lt - 60)) ] && [ $((ib - it)) -ge 8 ]
+  e2e_check "the list under $what caret, not over its title bar" list_below_window_top
+  e2e_check "the inline window at $what caret" inline_above_list
 }
+# Each check one condition of all its parts (they see list_under_caret's corners).
+list_below_window_top() { [ "$lt" -ge $((wt + min)) ] && [ "$lt" -le $((wt + max)) ] && [ "$ll" -ge "$wl" ] && [ "$ll" -le $((wl + 100)) ]; }
+inline_above_list() { [ "$it" -lt "$lt" ] && [ "$it" -ge $((lt - 60)) ] && [ $((ib - it)) -ge 8 ]; }
 
 # --- Notepad: no caret events, the text still completes ----------------------------------
 # First, while no caret has gone away yet: after a caret is destroyed the list is hidden

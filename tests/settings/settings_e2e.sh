@@ -279,6 +279,9 @@ pages)
     click 1032          # Tab completes
     click 1020          # number keys
     click 1023          # no space after a completed word
+    click 1007          # no Backspace undo
+    click 1015          # no Escape undo
+    click 138           # a single click completes
     show_tab 1
     trackbar_key 1040 $VK_END
     show_tab 2
@@ -397,6 +400,8 @@ pages)
   e2e_eq "saved: Tab completes" 9 "$(ini_value LexoraKey)"
   e2e_eq "saved: number keys" 1 "$(ini_value UseNumbers)"
   e2e_eq "saved: no space after a completion" 0 "$(ini_value InsertSpaceAtEnd)"
+  e2e_eq "saved: no Backspace or Escape undo, single click" "0 0 1" \
+    "$(ini_value AllowVkBackUndo) $(ini_value AllowVkEscUndo) $(ini_value SingleClick)"
   e2e_eq "saved: the slider's maximum delay" 10000 "$(ini_value SpeakWordDelay)"
   e2e_eq "saved: alpha 15" 15 "$(ini_value LayeredPct)"
   e2e_eq "saved: the border" 1 "$(ini_value ShowBorderInline)"

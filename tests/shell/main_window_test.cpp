@@ -78,7 +78,8 @@ TEST_F(MainWindow, OneListBrushUntilTheColourChanges) {
 }
 
 TEST_F(MainWindow, MeasureItemFollowsTheListFontSize) {
-    struct Case { int size, height, width; } cases[] = {{12, 24, 144}, {20, 40, 240}, {0, 0, 0}};
+    // A hand-edited size of 0 still gives the list box rows it can draw: one unit at the least.
+    struct Case { int size, height, width; } cases[] = {{12, 24, 144}, {20, 40, 240}, {0, 2, 12}, {-5, 2, 12}};
     for (const Case& c : cases) {
         g_settings.FontSizeList = c.size;
         MEASUREITEMSTRUCT item = {};

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/state/settings.h"
 #include "shared/bounded.h"
@@ -83,7 +84,7 @@ TEST_F(TypingTest, TheHorizontalListShowsItsWholePage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.entries) + " on " + std::to_string(c.workWidth));
         ResetFakeDesktop();
-        g_fake.monitors[0] = DeskMonitor{{0, 0, 1280, 1024}, {0, 0, c.workWidth, 1000}};
+        g_fake.monitors[0] = DeskMonitor{{0, 0, 1280, 1024}, {0, 0, c.workWidth, 1000}, 96};
         g_fake.monitorCount = 1;
         std::string matches;
         for (int i = 0; i < c.entries; i++) matches += std::string(1, (char)('a' + i)) + ",";
@@ -117,8 +118,8 @@ TEST_F(TypingTest, TheListStaysOnTheCaretsMonitor) {
         SCOPED_TRACE(std::to_string(c.caretX) + "," + std::to_string(c.caretY));
         ResetFakeDesktop();
         g_fake.metrics.virtualWidth = 2560;
-        g_fake.monitors[0] = DeskMonitor{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}};
-        g_fake.monitors[1] = DeskMonitor{c.second, c.second};
+        g_fake.monitors[0] = DeskMonitor{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}, 96};
+        g_fake.monitors[1] = DeskMonitor{c.second, c.second, 96};
         g_fake.monitorCount = 2;
         CopyText(g_typing.matches, "a,b,");
         FillPage(1, 7);
@@ -130,6 +131,67 @@ TEST_F(TypingTest, TheListStaysOnTheCaretsMonitor) {
         DeskWindowRect(DESK_MAIN_WINDOW, &r);
         EXPECT_EQ(r.left, c.left);
         EXPECT_EQ(r.top, c.top);
+    }
+}
+
+// On a monitor scaled to 150 % the list's text and sizes are half as large again as at
+// 100 %; fonts are made again only when the caret moves to a monitor of other pixels per inch.
+TEST_F(TypingTest, TheListFollowsItsMonitorsPixelsPerInch) {
+    // caret x of each placement in turn (the second monitor, right of x 1280, is at 144 ppi);
+    // expected column width, item height, list width and height (frame of 6 included) after
+    // the last, and how often fonts were made
+    struct Case { const char* what; std::vector<int> caretXs; int column, item, width, height, fontMakes; } cases[] = {
+        {"100 %: the classic sizes", {300}, 144, 24, 408 + 6, 24 + 6, 0},
+        {"150 %", {1500}, 216, 36, 612 + 6, 36 + 6, 1},
+        {"150 % twice: fonts made once", {1500, 1600}, 216, 36, 612 + 6, 36 + 6, 1},
+        {"150 % and back", {1500, 300}, 144, 24, 408 + 6, 24 + 6, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFakeDesktop();
+        g_fake.metrics.virtualWidth = 2560;
+        g_fake.monitors[0] = DeskMonitor{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}, 96};
+        g_fake.monitors[1] = DeskMonitor{{1280, 0, 2560, 1024}, {1280, 0, 2560, 1024}, 144};
+        g_fake.monitorCount = 2;
+        for (int x : c.caretXs) {
+            CopyText(g_typing.matches, "a,b,");
+            FillPage(1, 7);
+            g_typing.anchorX = x;
+            g_typing.anchorY = 200;
+            g_typing.caretY = 200;
+            PlaceList();
+        }
+        DeskRect r;
+        DeskWindowRect(DESK_MAIN_WINDOW, &r);
+        EXPECT_EQ(g_fake.listColumnWidth, c.column);
+        EXPECT_EQ(g_fake.listItemHeight, c.item);
+        EXPECT_EQ(r.right - r.left, c.width);
+        EXPECT_EQ(r.bottom - r.top, c.height);
+        EXPECT_EQ(g_fake.fontMakes, c.fontMakes);
+        EXPECT_EQ(g_fake.listCount, 2);
+    }
+}
+
+// The inline window's sizes and the font made for the caret's height follow the pixels per
+// inch too: the same caret in pixels is a smaller font in points at 150 %.
+TEST_F(TypingTest, TheInlineWindowFollowsThePixelsPerInch) {
+    struct Case { int dpi, caretHeight, points, height; } cases[] = {
+        {96, 18, 12, 24},
+        {144, 27, 12, 36},
+        {144, 18, 8, 36},
+        {0, 18, 12, 24},   // not yet known: 96
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " ppi, caret " + std::to_string(c.caretHeight));
+        ResetFakeDesktop();
+        g_settings.FixedSizeInline = 0;
+        g_typing.dpi = c.dpi;
+        g_typing.caretHeight = c.caretHeight;
+        EXPECT_EQ(InlineFontPoints(), c.points);
+        int width, height;
+        InlineSize(100, &width, &height);
+        EXPECT_EQ(height, c.height);
+        EXPECT_EQ(width, 100 + c.caretHeight);
     }
 }
 

@@ -1,6 +1,7 @@
 // ksr: keystroke savings of Lexora on a plain text, replayed through the typing engine over
 // the fake desktop by a simulated attentive user, with copies of the shipped word lists.
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/state/settings_io.h"
 #include "store/vocabank.h"
 #include "tools/ksr/replay.h"
 
@@ -29,9 +31,15 @@ static void Usage(void) {
             "  --fortunes       lines holding only %% separate records and are not typed\n"
             "  --max-words N    replay only the first N words\n"
             "  --run H,N,L      one run: HowManyWords H, UseNumbers N, learning L (0 or 1)\n"
+            "  --first-run      one run with the settings a new user starts with: the built-in\n"
+            "                   defaults, and HowManyWords, UseNumbers, EnableAutoLearn and\n"
+            "                   MinAutoLearnLength as Lexora.ini of the word lists' folder has them\n"
+            "  --stretch N      (one run) KSR of every N words as well, the word lists learning\n"
+            "                   on from stretch to stretch as in one long run\n"
             "  --keep           keep each run's word lists (learning changes them)\n"
             "  --trace          every choice, dismissal and fix on standard error\n"
-            "  --min-learn N    MinAutoLearnLength (default 3: words of more letters are learned)\n"
+            "  --min-learn N    MinAutoLearnLength: words of more letters are learned (default:\n"
+            "                   as Lexora.ini of the word lists' folder has it, else 3)\n"
             "  --suffix-user    the user also completes a word as an entry and a suffix (walk -ing)\n"
             "  --jobs J         runs of the table at once (default: the number of cores)\n"
             "  --visible N      the user sees (and chooses) at most N entries (default: the\n"
@@ -153,6 +161,86 @@ static int RunOnce(const std::string& text, const std::string& scratchRoot, cons
     return 1;
 }
 
+// [Settings] of an INI file, as the private-profile functions read it: keys without regard
+// to case, the first of equal keys, the value up to the line's end.
+static void ReadIniSetting(void* context, const char* name, char* buffer) {
+    const std::string& ini = *(const std::string*)context;
+    std::istringstream lines(ini);
+    std::string line;
+    int inSettings = 0;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inSettings = strcasecmp(line.c_str(), "[Settings]") == 0;
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (!inSettings || eq == std::string::npos || strcasecmp(line.substr(0, eq).c_str(), name) != 0) continue;
+        snprintf(buffer, SETTING_TEXT_CAPACITY, "%s", line.substr(eq + 1).c_str());
+        return;
+    }
+}
+
+// The settings a first start has: the word lists' Lexora.ini over the built-in defaults (only
+// the defaults when it cannot be read).
+static Settings ShippedSettings(const std::string& data) {
+    Settings s;
+    std::string ini;
+    if (ReadFile(data + "/Lexora.ini", &ini)) LoadSettings(s, ReadIniSetting, &ini);
+    return s;
+}
+
+// The text in pieces of stretchWords words, each cut before a word's start.
+static std::vector<std::string> Stretches(const std::string& text, long stretchWords) {
+    std::vector<std::string> out;
+    long words = 0;
+    int from = 0;
+    for (int i = 0; i < (int)text.size(); i++) {
+        if (!KsrIsWordStart(text, i)) continue;
+        if (words > 0 && words % stretchWords == 0) {
+            out.push_back(text.substr(from, i - from));
+            from = i;
+        }
+        words++;
+        i = KsrWordEnd(text, i) - 1;
+    }
+    out.push_back(text.substr(from));
+    return out;
+}
+
+// One run in stretches over the same word lists: each stretch starts on a fresh desktop, so
+// only what was learned carries over, as it would for a user over days.
+static int RunStretches(const std::string& text, const std::string& scratchRoot, const std::string& data,
+                        const KsrSettings& settings, long stretchWords) {
+    std::string folder = MakeScratch(scratchRoot, data);
+    if (folder.empty()) {
+        fprintf(stderr, "ksr: cannot make a folder in %s\n", scratchRoot.c_str());
+        return 1;
+    }
+    UpdateModulePath((folder + "/Lexora.ini").c_str());
+    printf("%8s %7s %9s %9s %7s %10s\n", "from", "words", "chars", "keys", "KSR", "all so far");
+    long words = 0, with = 0, without = 0;
+    int failed = 0;
+    for (const std::string& piece : Stretches(text, stretchWords)) {
+        KsrShare share = KsrVocabularyShare(piece, {});
+        KsrCounts c = KsrReplay(piece, settings);
+        if (c.diverged) {
+            printf("%8ld DIVERGED at offset %ld: %s\n", words, c.divergedAt, c.divergedText.c_str());
+            failed = 1;
+            break;
+        }
+        with += c.keysWith;
+        without += c.keysWithout;
+        printf("%8ld %7ld %9ld %9ld %6.2f%% %9.2f%%\n", words, share.words, c.keysWithout, c.keysWith,
+               100.0 * KsrSavings(c.keysWith, c.keysWithout), 100.0 * KsrSavings(with, without));
+        fflush(stdout);
+        words += share.words;
+    }
+    if (g_keep) fprintf(stderr, "ksr: word lists after the run kept in %s\n", folder.c_str());
+    else RemoveFolder(folder);
+    return failed;
+}
+
 static void PrintHeader(void) {
     printf("%5s %7s %5s %7s %9s %9s %8s %8s %6s %6s %6s %8s\n", "words", "numbers", "learn", "KSR", "keys",
            "letters", "marks", "choices", "fixes", "ends", "lost", "seconds");
@@ -255,8 +343,9 @@ int main(int argc, char** argv) {
     std::string data = LEXORA_DATA_DIR;
     std::string scratch;
     int fortunes = 0, single = 0, jobs = (int)sysconf(_SC_NPROCESSORS_ONLN);
-    long maxWords = 0;
-    int minLearn = 3, suffixUser = 0, visible = 0, blind = 0, shiftEarly = 0;
+    long maxWords = 0, stretch = 0;
+    int firstRun = 0;
+    int minLearn = -1, suffixUser = 0, visible = 0, blind = 0, shiftEarly = 0;
     KsrSettings one;
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
@@ -271,6 +360,8 @@ int main(int argc, char** argv) {
         else if (a == "--jobs" && more) jobs = atoi(argv[++i]);
         else if (a == "--min-learn" && more) minLearn = atoi(argv[++i]);
         else if (a == "--suffix-user") suffixUser = 1;
+        else if (a == "--first-run") firstRun = single = 1;
+        else if (a == "--stretch" && more) stretch = atol(argv[++i]);
         else if (a == "--visible" && more) visible = atoi(argv[++i]);
         else if (a == "--blind") blind = 1;
         else if (a == "--shift-early") shiftEarly = 1;
@@ -294,7 +385,8 @@ int main(int argc, char** argv) {
         }
     }
     int outputs = !g_outputs.keys.empty() || !g_outputs.text.empty() || !g_outputs.rules.empty();
-    if (files.empty() || (outputs && !single) || (!g_outputs.rules.empty() && !blind) || visible < 0) {
+    if (files.empty() || (outputs && !single) || (!g_outputs.rules.empty() && !blind) || visible < 0 ||
+        stretch < 0 || (stretch && (!single || blind || outputs))) {
         Usage();
         return 2;
     }
@@ -326,7 +418,17 @@ int main(int argc, char** argv) {
     printf("ceiling (first letter, then the word at once): %.2f%%\n", 100.0 * KsrSavings(ceiling, (long)text.size()));
     printf("line breaks are typed as spaces\n");
     std::vector<KsrSettings> runs;
+    Settings shipped = ShippedSettings(data);
+    if (minLearn < 0) minLearn = shipped.MinAutoLearnLength;
     one.minLearnLength = minLearn;
+    if (firstRun) {
+        one.howManyWords = shipped.HowManyWords;
+        one.useNumbers = shipped.UseNumbers;
+        one.learning = shipped.EnableAutoLearn;
+        printf("first-run settings: HowManyWords %d, UseNumbers %d, EnableAutoLearn %d, MinAutoLearnLength %d\n",
+               shipped.HowManyWords, shipped.UseNumbers, shipped.EnableAutoLearn, shipped.MinAutoLearnLength);
+        if (minLearn != shipped.MinAutoLearnLength) printf("  but MinAutoLearnLength %d (--min-learn)\n", minLearn);
+    }
     one.suffixUser = suffixUser;
     one.visibleEntries = visible;
     one.blind = blind;
@@ -351,5 +453,6 @@ int main(int argc, char** argv) {
                 }
     }
     fflush(stdout);
+    if (stretch) return RunStretches(text, scratch, data, one, stretch);
     return RunTable(text, scratch, data, runs, jobs);
 }

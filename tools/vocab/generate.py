@@ -372,7 +372,7 @@ def main():
                    help="drop words whose blended count is lower (on the spoken corpus's scale: 47 million words)")
     p.add_argument("--min-count-unlisted", type=float, default=100,
                    help="words missing from the English word list (names, places, slang) need this many")
-    p.add_argument("--steps", type=float, default=3.0,
+    p.add_argument("--steps", type=float, default=1.5,
                    help="frequency points per doubling of the corpus count")
     p.add_argument("--written-weight", type=float, default=0.5,
                    help="weight of the written corpus in the blend, 0 (spoken only) to 1")
@@ -386,7 +386,7 @@ def main():
                    help="the count that gets frequency 1 (0: --min-count); a higher one lowers every "
                         "shipped frequency, so the user's own words rise sooner")
     p.add_argument("--short-bonus", type=float, default=0,
-                   help="points added to words of at most 3 letters, which learning never raises (it also puts \"who\" above \"what\")")
+                   help="points added to words of at most 3 letters, which learning with MinAutoLearnLength 3 never raises (it also puts \"who\" above \"what\")")
     p.add_argument("--hash", metavar="WORD", help="print the hash line for WORD and stop")
     args = p.parse_args()
 
