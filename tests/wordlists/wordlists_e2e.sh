@@ -245,12 +245,12 @@ wordlists)
   e2e_check "choosing T lists its entries" e2e_wait_for 5000 eval '[ "$(shown_entries)" = "$(file_entries T.TXT)" ]'
   e2e_shot page
   # Edit: a new frequency.
-  choose_entry "time 40"
+  choose_entry "time $(count_of T.TXT time)"
   probe press "$dialog" 1053 >/dev/null
   box=$(edit_dialog)
   e2e_check "Edit opens the word edit dialog" test -n "$box"
   e2e_eq "Edit mode shows the word" time "$(probe childtext "$box" Edit 1)"
-  e2e_eq "and its frequency" 40 "$(probe childtext "$box" Edit 2)"
+  e2e_eq "and its frequency" "$(count_of T.TXT time)" "$(probe childtext "$box" Edit 2)"
   probe settext "$(probe control "$box" 1085)" 300 >/dev/null
   e2e_shot word-edit
   probe press "$box" Save >/dev/null
@@ -262,12 +262,13 @@ wordlists)
     items "$words" | grep '^time' | head -3
 
   # Edit: another word.
-  choose_entry "tomato 15"
+  tomato=$(count_of T.TXT tomato)
+  choose_entry "tomato $tomato"
   probe press "$dialog" 1053 >/dev/null
-  fill_and_save tomatillo 15
+  fill_and_save tomatillo "$tomato"
   probe gone '#32770/Lexora Word Edit' 5000 >/dev/null
   store delete tomato
-  store update tomatillo 15
+  store update tomatillo "$tomato"
   e2e_check "a changed word replaces the old one" same_as_store T.TXT
   e2e_eq "the old word is gone" "" "$(count_of T.TXT tomato)"
 
