@@ -12,6 +12,8 @@
 #include "app/settings/word_edit_core.h"
 #include "app/settings/wordlists.h"
 #include "app/state/program_state.h"
+#include "app/typing/context.h"
+#include "app/typing/key_router.h"
 #include "shared/bounded.h"
 #include "shared/word_entries.h"
 #include "store/vocabank.h"
@@ -119,7 +121,16 @@ static void LoadWordList(HWND page) {
     InvalidateRect(words, NULL, TRUE);
 }
 
+// Words were added or deleted here: the next words ask the store about them again, so a
+// word deleted is not offered.
+static void WordsChanged(void) {
+    RouteUiBegin();
+    ContextStoreChanged(NULL);
+    RouteUiEnd();
+}
+
 void ReloadWordlistsPage(HWND page) {
+    WordsChanged();
     if (!page || !IsWindow(page) || !GetDlgItem(page, IDC_WL_WORDS) || !SettingsDataOfPage(page)) return;
     LoadWordList(page);
 }
@@ -184,6 +195,7 @@ static void DeleteEntry(HWND page) {
     int frequency = 0;
     SplitEntry(entry, word, sizeof word, &frequency);
     DeleteWord(word);
+    WordsChanged();
     LoadWordList(page);
 }
 
