@@ -23,14 +23,19 @@ static void FillKeyboardPage(HWND page, const Settings& working) {
     int radio = CompletionKeyRadio(working.LexoraKey);
     for (int i = 0; i < 3; i++) Check(page, kKeyRadios[i], i == radio);
     for (const OptionBox& box : kKeyboardBoxes) CheckOptionBox(page, box, working);
+    Check(page, IDC_KEY_NEXT_WORDS, NextWordsOffered(working));
 }
 
 // The control that was clicked, into the working copy.
-static void ReadKeyboardPage(Settings& working, int id) {
+static void ReadKeyboardPage(HWND page, Settings& working, int id) {
     for (int i = 0; i < 3; i++)
         if (id == kKeyRadios[i]) working.LexoraKey = CompletionKeyOfRadio(i);
     for (const OptionBox& box : kKeyboardBoxes)
         if (id == box.id) working.*box.option = ToggledOption(working.*box.option);
+    // A click makes the next words the user's own choice; left alone, they may follow the
+    // number keys, and the box shows what that gives.
+    if (id == IDC_KEY_NEXT_WORDS) working.PredictNextWord = NextWordsOffered(working) ? 0 : 1;
+    if (id == IDC_KEY_USE_NUMBERS) Check(page, IDC_KEY_NEXT_WORDS, NextWordsOffered(working));
 }
 
 INT_PTR CALLBACK KeyboardPageProc(HWND page, UINT message, WPARAM wParam, LPARAM) {
@@ -41,7 +46,7 @@ INT_PTR CALLBACK KeyboardPageProc(HWND page, UINT message, WPARAM wParam, LPARAM
         PlacePage(page);
         FillKeyboardPage(page, data->working.options);
         return TRUE;
-    case WM_COMMAND: ReadKeyboardPage(data->working.options, LOWORD(wParam)); return FALSE;
+    case WM_COMMAND: ReadKeyboardPage(page, data->working.options, LOWORD(wParam)); return FALSE;
     default: return FALSE;
     }
 }

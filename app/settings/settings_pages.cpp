@@ -41,6 +41,7 @@ void CopyDialogOptions(Settings& to, const Settings& from) {
     to.HowManyWords = from.HowManyWords;
     to.MinAutoLearnLength = from.MinAutoLearnLength;
     to.AllignOnWords = from.AllignOnWords;
+    to.PredictNextWord = from.PredictNextWord;
 }
 
 int CompletionKeyRadio(int lexoraKey) {

@@ -116,6 +116,12 @@ int UsableFontPoints(int stored) {
     return stored > FONT_POINTS_MAX ? FONT_POINTS_MAX : stored;
 }
 
+int NextWordsOffered(const Settings& settings) {
+    int mode = settings.PredictNextWord;
+    if (mode == 0 || mode == 1) return mode;
+    return settings.UseNumbers != 0;
+}
+
 int UsableFontWeight(int stored) {
     if (stored < 0) return 0;
     return stored > FONT_WEIGHT_MAX ? FONT_WEIGHT_MAX : stored;

@@ -85,3 +85,6 @@ char* SettingText(Settings& s, const SettingInfo& info);
 enum { FONT_POINTS_MIN = 1, FONT_POINTS_MAX = 127, FONT_WEIGHT_MAX = 1000 };
 int UsableFontPoints(int stored);
 int UsableFontWeight(int stored);
+// Whether the likely next words are offered: PredictNextWord 0 no, 1 yes, anything else (2,
+// the default) while the number keys choose, since without them only a click could.
+int NextWordsOffered(const Settings& settings);

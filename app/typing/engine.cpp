@@ -41,11 +41,7 @@ void LookUpCurrentWord(void) {
     ContextRankMatches(g_typing.previousWord, g_typing.currentWord, g_typing.matches, MATCH_CAPACITY);
 }
 
-int PredictionsOn(void) {
-    int mode = g_settings.PredictNextWord;
-    if (mode == 0 || mode == 1) return mode;
-    return g_settings.UseNumbers != 0;
-}
+int PredictionsOn(void) { return NextWordsOffered(g_settings); }
 
 int ShowPredictions(void) {
     g_typing.predictionPending = 0;

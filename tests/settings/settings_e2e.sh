@@ -282,6 +282,7 @@ pages)
     click 1007          # no Backspace undo
     click 1015          # no Escape undo
     click 138           # a single click completes
+    click 1200          # no next words (the number keys made them on)
     show_tab 1
     trackbar_key 1040 $VK_END
     show_tab 2
@@ -318,9 +319,11 @@ pages)
   e2e_eq "LexoraKey 65 shows Enter" "1 0 0" "$(checked 1027) $(checked 1032) $(checked 1038)"
   e2e_eq "the other Keyboard boxes from the options" "1 1 1 0 0" \
     "$(checked 1023) $(checked 1007) $(checked 1015) $(checked 1020) $(checked 138)"
+  e2e_eq "no number keys: no next words by default" 0 "$(checked 1200)"
   click 1032
   click 1020
   e2e_eq "Tab chosen, number keys on" "0 1 0 1" "$(checked 1027) $(checked 1032) $(checked 1038) $(checked 1020)"
+  e2e_eq "the next words follow the number keys" 1 "$(checked 1200)"
   show_tab 1
   e2e_check "speech unavailable: Enable speech is greyed" greyed 1008
   e2e_check "and the unavailability text shows" shown 1066
@@ -399,6 +402,7 @@ pages)
   stop_lexora exit
   e2e_eq "saved: Tab completes" 9 "$(ini_value LexoraKey)"
   e2e_eq "saved: number keys" 1 "$(ini_value UseNumbers)"
+  e2e_eq "saved: no next words" 0 "$(ini_value PredictNextWord)"
   e2e_eq "saved: no space after a completion" 0 "$(ini_value InsertSpaceAtEnd)"
   e2e_eq "saved: no Backspace or Escape undo, single click" "0 0 1" \
     "$(ini_value AllowVkBackUndo) $(ini_value AllowVkEscUndo) $(ini_value SingleClick)"

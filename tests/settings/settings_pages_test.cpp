@@ -171,8 +171,8 @@ TEST(WorkingCopy, EveryDialogOptionTravels) {
         &Settings::ShowBorderInline, &Settings::UseSameFont, &Settings::EnableTransperancyInline,
         &Settings::LayeredPctInline, &Settings::FontSizeInline, &Settings::FontWeightInline,
         &Settings::FontColorInline, &Settings::BackColorInline, &Settings::EnableAutoLearn, &Settings::ShowSuffixes,
-        &Settings::HowManyWords, &Settings::MinAutoLearnLength, &Settings::AllignOnWords};
-    EXPECT_EQ(35u, sizeof options / sizeof options[0]);   // and the two face names: 37
+        &Settings::HowManyWords, &Settings::MinAutoLearnLength, &Settings::AllignOnWords, &Settings::PredictNextWord};
+    EXPECT_EQ(36u, sizeof options / sizeof options[0]);   // and the two face names: 37, and the next words
     int value = 7001;
     for (auto option : options) working.*option = value++;
     Settings live;
@@ -203,4 +203,18 @@ TEST(Help, FileOfEachTab) {
     EXPECT_STREQ("LXWordlistsSettings.html", HelpFileOfTab(3));
     EXPECT_EQ(nullptr, HelpFileOfTab(-1));
     EXPECT_EQ(nullptr, HelpFileOfTab(4));
+}
+
+TEST(NextWords, OfferedByTheirSettingOrByTheNumberKeys) {
+    // PredictNextWord, UseNumbers, offered
+    struct Case { int predict, numbers, offered; } cases[] = {
+        {0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {1, 1, 1}, {2, 0, 0}, {2, 1, 1},
+        {-1, 1, 1}, {7, 0, 0},   // hand-edited values act as the default
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        s.PredictNextWord = c.predict;
+        s.UseNumbers = c.numbers;
+        EXPECT_EQ(c.offered, NextWordsOffered(s)) << c.predict << " with numbers " << c.numbers;
+    }
 }

@@ -196,9 +196,9 @@ startup)
   probe press '#32770/Lexora Settings' OK >/dev/null
   probe gone '#32770/Lexora Settings' 5000 >/dev/null
   e2e_check "tray menu: About" choose_tray_item 3
-  e2e_check "the menu's About opens the About box" probe wait '#32770/About Lexora' 5000 visible
-  probe press '#32770/About Lexora' OK >/dev/null
-  probe gone '#32770/About Lexora' 5000 >/dev/null
+  e2e_check "the menu's About opens the About box" probe wait '#32770/About Lexora...' 5000 visible
+  probe press '#32770/About Lexora...' OK >/dev/null
+  probe gone '#32770/About Lexora...' 5000 >/dev/null
 
   # The icon's callback (UM_TRAYICON 1125): a double click opens the settings dialog once.
   probe post LEXORA 1125 0 0x203 >/dev/null
@@ -223,9 +223,9 @@ startup)
   probe post LEXORA 1125 0 0x205 >/dev/null
   e2e_check "a right click on the icon opens the menu" probe wait '#32768' 5000 visible
   e2e_check "its About item" click_menu_item 3
-  e2e_check "opens the About box" probe wait '#32770/About Lexora' 5000 visible
-  probe press '#32770/About Lexora' OK >/dev/null
-  probe gone '#32770/About Lexora' 5000 >/dev/null
+  e2e_check "opens the About box" probe wait '#32770/About Lexora...' 5000 visible
+  probe press '#32770/About Lexora...' OK >/dev/null
+  probe gone '#32770/About Lexora...' 5000 >/dev/null
   e2e_eq "the state is unchanged" 0 "$(disabled_state)"
   probe post LEXORA 1125 0 0x200 >/dev/null   # a mere mouse move over the icon: nothing
   sleep 0.3

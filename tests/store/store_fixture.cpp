@@ -125,3 +125,14 @@ std::string StoreTest::NextLetters(const char* prefix) const {
     GetWordList(prefix, 18, 0, results, (int)sizeof results, letters);
     return letters;
 }
+
+int g_learnsAfterDelete;
+
+int DeleteThenLearn(const char* word) {
+    int result = DeleteWord(word);
+    if (g_learnsAfterDelete > 0) {
+        g_learnsAfterDelete--;
+        TypedWord(word);
+    }
+    return result;
+}

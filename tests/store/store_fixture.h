@@ -30,6 +30,11 @@ protected:
     std::string folder;  // ends in the platform's separator
 };
 
+// DeleteWord, then TypedWord of the same word while g_learnsAfterDelete is above 0 (counting
+// it down): a word learned between a removal and the adding after it, for the editors' tests.
+extern int g_learnsAfterDelete;
+int DeleteThenLearn(const char* word);
+
 // Platform helpers shared by the tests.
 std::string MakeTempFolder();
 void RemoveFolder(const std::string& folder);

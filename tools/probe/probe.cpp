@@ -30,12 +30,15 @@ static const char kUsage[] =
     "  send TARGET MSG WPARAM LPARAM     sends a message, prints the answer\n"
     "  post TARGET MSG WPARAM LPARAM     posts a message\n"
     "  close TARGET                      posts WM_CLOSE\n"
-    "  msgbox [MS]                       waits for a message box; prints hwnd=, caption=,\n"
+    "  msgbox [MS [TARGET]]              waits for a message box (or the dialog TARGET names,\n"
+    "                                    e.g. #32770/Error); prints hwnd=, caption=,\n"
     "                                    text= (line breaks as \\n), icon=, buttons=\n"
     "  press TARGET BUTTON               presses the button of that text (& ignored) or id\n"
     "  control TARGET ID                 prints the handle of a descendant with that control id\n"
     "  state TARGET                      prints enabled|disabled visible|hidden topmost|normal\n"
     "  settext TARGET TEXT               sets the window text (WM_SETTEXT)\n"
+    "  items TARGET                      a list box: the selected index, then its items\n"
+    "  parent TARGET                     prints the handle of its parent (or owner)\n"
     "  windows [PID]                     lists top-level windows: handle pid visible class rect title\n"
     "  end EXE MS                        posts WM_CLOSE to every top-level window of the processes\n"
     "                                    named EXE and waits for them to end; prints how many ran\n";
@@ -166,7 +169,7 @@ static int SameButtonText(const char* label, const char* wanted) {
 struct BoxParts {
     HWND text;     // the static that holds the message
     HWND icon;     // the icon static, NULL when the box has none
-    HWND buttons[8];
+    HWND buttons[64];   // a settings dialog with its page holds many
     int buttonCount;
 };
 
@@ -181,7 +184,7 @@ static BOOL CALLBACK BoxPartProc(HWND child, LPARAM lParam) {
         } else if (!parts->text || GetDlgCtrlID(child) == 0xFFFF) {
             parts->text = child;
         }
-    } else if (lstrcmpiA(name, "Button") == 0 && IsWindowVisible(child) && parts->buttonCount < 8) {
+    } else if (lstrcmpiA(name, "Button") == 0 && IsWindowVisible(child) && parts->buttonCount < 64) {
         parts->buttons[parts->buttonCount++] = child;
     }
     return TRUE;
@@ -278,8 +281,9 @@ static int PressButton(HWND dialog, const char* wanted) {
         char label[NAME_CAPACITY];
         GetText(button, label, NAME_CAPACITY);
         if ((byId && GetDlgCtrlID(button) == id) || SameButtonText(label, wanted)) {
-            // Posted: the dialog's owner runs a modal loop we must not wait for.
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), (LPARAM)button);
+            // Posted: the dialog's owner runs a modal loop we must not wait for. To the
+            // button's own dialog, which is a page's when the button sits on a page.
+            PostMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), (LPARAM)button);
             return EXIT_YES;
         }
     }
@@ -445,9 +449,10 @@ int main(int argc, char** argv) {
     if (!strcmp(command, "send") && argc == 6) return SendOrPost(0, target, argv[3], argv[4], argv[5]);
     if (!strcmp(command, "post") && argc == 6) return SendOrPost(1, target, argv[3], argv[4], argv[5]);
     if (!strcmp(command, "close") && argc == 3) return SendOrPost(1, target, "16", "0", "0");
-    if (!strcmp(command, "msgbox") && argc <= 3) {
-        if (argc == 3 && !ParseNumber(argv[2], &number)) return Usage();
-        HWND box = WaitFor("#32770", number, 1);
+    if (!strcmp(command, "msgbox") && argc <= 4) {
+        if (argc >= 3 && !ParseNumber(argv[2], &number)) return Usage();
+        // A box of that caption: another dialog may be shown already.
+        HWND box = WaitFor(argc == 4 ? argv[3] : "#32770", number, 1);
         return box ? DescribeMessageBox(box) : EXIT_NO;
     }
     if (!strcmp(command, "press") && argc == 4) {
@@ -473,6 +478,35 @@ int main(int argc, char** argv) {
     if (!strcmp(command, "settext") && argc == 4) {
         HWND window = Require(target);
         return window && SendQuick(window, WM_SETTEXT, 0, (LPARAM)argv[3], NULL) ? EXIT_YES : EXIT_NO;
+    }
+    if (!strcmp(command, "parent") && argc == 3) {
+        HWND window = Require(target);
+        HWND parent = window ? GetParent(window) : NULL;
+        if (!parent) return EXIT_NO;
+        printf("0x%lx\n", (unsigned long)(INT_PTR)parent);
+        return EXIT_YES;
+    }
+    if (!strcmp(command, "items") && argc == 3) {
+        // A list box: the selected index (-1 for none), then one line per item.
+        HWND list = Require(target);
+        LRESULT count = 0, selected = -1;
+        if (!list || !SendQuick(list, LB_GETCOUNT, 0, 0, &count) || count < 0) return EXIT_NO;
+        SendQuick(list, LB_GETCURSEL, 0, 0, &selected);
+        printf("%ld\n", (long)selected);
+        // In Unicode: Wine hands an ANSI LB_GETTEXT from another process only its first character.
+        static WCHAR wide[TEXT_CAPACITY];
+        static char text[2 * TEXT_CAPACITY];
+        for (LRESULT k = 0; k < count; k++) {
+            DWORD_PTR length = 0;
+            wide[0] = 0;
+            text[0] = 0;
+            if (SendMessageTimeoutW(list, LB_GETTEXTLEN, k, 0, SMTO_NORMAL, SEND_TIMEOUT_MS, &length) &&
+                (LRESULT)length >= 0 && (LRESULT)length < TEXT_CAPACITY &&
+                SendMessageTimeoutW(list, LB_GETTEXT, k, (LPARAM)wide, SMTO_NORMAL, SEND_TIMEOUT_MS, &length))
+                WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, NULL, NULL);
+            puts(text);
+        }
+        return EXIT_YES;
     }
     if (!strcmp(command, "end") && argc == 4) {
         if (!ParseNumber(argv[3], &number)) return Usage();
