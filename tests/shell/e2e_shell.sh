@@ -7,6 +7,13 @@
 set -uo pipefail
 scenario=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+case $scenario in
+numbers-*)
+  # Long tables that type: each on a display and in a prefix of its own, beside the others.
+  unset DISPLAY
+  export LEXORA_WINEPREFIX=$(cd "$2" && pwd)/shell-$scenario-wineprefix
+  ;;
+esac
 source "$here/../e2e/lib/harness.sh"
 e2e_init "shell-$scenario" "$2"
 
@@ -609,7 +616,8 @@ numbers-*)
     InsertSpaceAtEnd/0) more="" expected="hello" ;;
     *) more="" expected="hello " ;;
     esac
-    sed "s/^\[Settings\]\r\$/[Settings]\r\n$name=$value\r/" "$E2E_TMP/ini-shipped" >"$program/Lexora.ini"
+    # The hand-edited value in place of any the shipped file has (it sets MinAutoLearnLength).
+    sed -e "/^$name=/d" -e "s/^\[Settings\]\r\$/[Settings]\r\n$name=$value\r/" "$E2E_TMP/ini-shipped" >"$program/Lexora.ini"
     start_lexora lexora
     e2e_eq "$what: Lexora starts" 0 "$(disabled_state)" || { e2e_stop "$lexora" 1000; continue; }
     fresh_editor
